@@ -2,7 +2,11 @@
 // at the requested pixel size), optionally multiplied by a tint colour, onto a
 // dark pitch green so that transparent parts and soft edges show.
 //
-//   svg_preview in.svg out.png [scale] [r g b]
+//   svg_preview [-a] in.svg out.png [scale] [r g b]
+//
+// -a keeps the transparency instead of painting the ground, so that layers
+// (a card background, a tinted shirt, the frame over it) can be stacked the
+// way the game stacks them.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,13 +24,19 @@ namespace {
 constexpr Uint8 kBackR = 18, kBackG = 58, kBackB = 30;
 
 int usage() {
-    std::fprintf(stderr, "usage: svg_preview in.svg out.png [scale] [r g b]\n");
+    std::fprintf(stderr, "usage: svg_preview [-a] in.svg out.png [scale] [r g b]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool keepAlpha = false;
+    if (argc > 1 && std::string(argv[1]) == "-a") {
+        keepAlpha = true;
+        --argc;
+        ++argv;
+    }
     if (argc != 3 && argc != 4 && argc != 7) return usage();
     const std::string in = argv[1];
     const std::string out = argv[2];
@@ -70,9 +80,10 @@ int main(int argc, char** argv) {
                 // Colour modulation as SDL applies it to a texture, then
                 // ordinary alpha blending over the ground.
                 const int lit = s[c] * tint[c] / 255;
-                d[c] = static_cast<Uint8>((lit * a + back[c] * (255 - a)) / 255);
+                d[c] = keepAlpha ? static_cast<Uint8>(lit)
+                                 : static_cast<Uint8>((lit * a + back[c] * (255 - a)) / 255);
             }
-            d[3] = 255;
+            d[3] = keepAlpha ? static_cast<Uint8>(a) : 255;
         }
     }
     SDL_UnlockSurface(dst);
