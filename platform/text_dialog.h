@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+class Canvas;
+
+struct DialogEvent {
+  int id = 0;
+  bool confirmed = false;
+  std::string text;
+};
+
+// One-line text input, asynchronous: open() returns an id at once and the answer
+// arrives later through poll(). While open it takes the pointer and the keyboard.
+class TextDialog {
+ public:
+  virtual ~TextDialog() = default;
+  virtual int open(const std::string& prompt, const std::string& defaultText) = 0;
+  virtual void poll(std::vector<DialogEvent>& out) = 0;
+  virtual bool isOpen() const = 0;
+  // Input while open; returns true when the dialog used the event.
+  virtual bool pointer(const PointerEvent&) { return isOpen(); }
+  virtual void textInput(const std::string&) {}
+  enum class Key { Backspace, Enter, Escape, Left, Right, Home, End, Delete };
+  virtual void key(Key) {}
+  virtual void draw(Canvas&) {}
+};
+
+}  // namespace platform
