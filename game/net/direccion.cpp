@@ -1,0 +1,66 @@
+#include "game/net/direccion.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace game {
+
+Consulta& Consulta::texto(std::string_view clave, std::string_view valor) {
+  claves_.emplace_back(std::string(clave), std::string(valor));
+  return *this;
+}
+
+Consulta& Consulta::numero(std::string_view clave, double valor) {
+  claves_.emplace_back(std::string(clave), numeroComoTexto(valor));
+  return *this;
+}
+
+std::string codificar(std::string_view valor) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(valor.size());
+  for (unsigned char ch : valor) {
+    bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                 ch == '-' || ch == '.' || ch == '_' || ch == '~';
+    if (plain) {
+      out += static_cast<char>(ch);
+    } else {
+      out += '%';
+      out += hex[ch >> 4];
+      out += hex[ch & 15];
+    }
+  }
+  return out;
+}
+
+std::string numeroComoTexto(double valor) {
+  char buf[40];
+  if (std::isfinite(valor) && valor == std::floor(valor) && std::fabs(valor) < 1e18)
+    std::snprintf(buf, sizeof buf, "%.0f", valor);
+  else
+    std::snprintf(buf, sizeof buf, "%.17g", valor);
+  return buf;
+}
+
+namespace {
+std::string raiz(const Config& cfg, std::string_view endpoint) {
+  return "https://" + cfg.baseAddress + "/resources/prueba/kalto/" + std::string(endpoint) + ".php";
+}
+std::string resto(const Consulta& q) {
+  std::string out;
+  for (const auto& [k, v] : q.claves()) out += "&" + codificar(k) + "=" + codificar(v);
+  return out;
+}
+}  // namespace
+
+std::string direccionPeticion(const Config& cfg, std::string_view endpoint, const Consulta& q) {
+  return raiz(cfg, endpoint) + "?valid=" + codificar(cfg.accessValue) + resto(q);
+}
+
+std::string direccionParaTraza(const Config& cfg, std::string_view endpoint, const Consulta& q) {
+  std::string r = resto(q);
+  if (!r.empty()) r[0] = '?';
+  return raiz(cfg, endpoint) + r;
+}
+
+}  // namespace game

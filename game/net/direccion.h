@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/shell/juego.h"
+
+namespace game {
+
+// The query of one request after "valid", in the endpoint's own key order.
+class Consulta {
+ public:
+  Consulta& texto(std::string_view clave, std::string_view valor);
+  Consulta& numero(std::string_view clave, double valor);
+  const std::vector<std::pair<std::string, std::string>>& claves() const { return claves_; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> claves_;
+};
+
+// Letters, digits and "-._~" pass unchanged; every other byte is sent as %XX.
+std::string codificar(std::string_view valor);
+// Whole numbers in plain decimal without a fractional part.
+std::string numeroComoTexto(double valor);
+
+// https://<base>/resources/prueba/kalto/<endpoint>.php?valid=<access>&k=v...
+std::string direccionPeticion(const Config& cfg, std::string_view endpoint, const Consulta& q);
+// The same address for the debug console, with the access value left out.
+std::string direccionParaTraza(const Config& cfg, std::string_view endpoint, const Consulta& q);
+
+}  // namespace game
