@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+enum class LogLevel { kError = 0, kWarn = 1, kInfo = 2, kDebug = 3 };
+
+struct ServerOptions {
+  std::string address = "127.0.0.1";
+  std::uint16_t port = 8443;  // 0 picks a free port
+  std::string databasePath = "cartasfc.db";
+  bool plainHttp = false;     // for deployments behind a TLS-terminating proxy
+  std::string certificatePem;  // PEM text, used unless plainHttp
+  std::string privateKeyPem;
+  std::string accessValue;    // must be non-empty
+  int ioThreads = 4;
+  int workerThreads = 8;      // run the handlers, so a slow commit never stalls the network
+  std::size_t maxConnections = 4096;
+  std::size_t maxHeaderBytes = 16 * 1024;  // request line and headers together
+  std::chrono::milliseconds idleTimeout{30000};
+  std::chrono::milliseconds handshakeTimeout{10000};
+  LogLevel logLevel = LogLevel::kInfo;
+  // Receives finished log lines (without newline); stderr when empty.
+  std::function<void(std::string_view)> logSink;
+};
+
+// The game server: binds in the constructor, serves from start() until stop().
+class Server {
+ public:
+  explicit Server(ServerOptions options);  // throws std::runtime_error
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  std::uint16_t port() const;
+  void start();  // returns at once; threads serve in the background
+  void stop();   // closes the listener and every connection, joins all threads
+  void wait();   // blocks until stop() has been called and finished
+
+  class Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace server

@@ -1,0 +1,173 @@
+// cartasfc-server: the game server as a standalone program.
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+
+#include "cartas/server/server.h"
+#include "cartas/server/tls.h"
+
+namespace {
+
+constexpr const char* kHelp = R"(Usage: cartasfc-server [options]
+
+Serves the Cartas FC game endpoints under /resources/prueba/kalto/ and a
+health check at /healthz. Every option can also be given by the environment
+variable shown; a flag wins over the environment.
+
+  --address ADDR        listen address (CARTAS_ADDRESS, default 127.0.0.1;
+                        use 0.0.0.0 to listen on every interface)
+  --port N              listen port (CARTAS_PORT, default 8443; 0 = any free)
+  --database PATH       SQLite database file, created on first start
+                        (CARTAS_DATABASE, default ./cartasfc.db)
+  --tls-cert PATH       PEM certificate chain (CARTAS_TLS_CERT)
+  --tls-key PATH        PEM private key (CARTAS_TLS_KEY)
+  --self-signed DIR     make (once) and use a self-signed certificate for
+                        127.0.0.1/localhost kept in DIR (CARTAS_SELF_SIGNED_DIR);
+                        for development and benchmarks
+  --plain-http          serve plain HTTP, for use behind a TLS-terminating
+                        proxy only (CARTAS_PLAIN_HTTP=1)
+  --access-file PATH    file whose first line is the access value every request
+                        must carry as "valid" (CARTAS_ACCESS_FILE); or set the
+                        value itself in CARTAS_ACCESS_VALUE. There is no flag
+                        for the value itself: command lines are visible to
+                        every user of the machine.
+  --log-level LEVEL     error, warn, info (one line per request) or debug
+                        (CARTAS_LOG_LEVEL, default info)
+  --threads N           network threads (CARTAS_THREADS, default 4)
+  --workers N           request handler threads (CARTAS_WORKERS, default 8)
+  --max-connections N   open connections at most (CARTAS_MAX_CONNECTIONS, default 4096)
+  --idle-timeout SEC    close a connection idle this long (CARTAS_IDLE_TIMEOUT, default 30)
+  --help                show this text
+
+Exactly one of --tls-cert/--tls-key, --self-signed or --plain-http is needed.
+SIGTERM or SIGINT stops the server cleanly.
+)";
+
+[[noreturn]] void usageError(const std::string& message) {
+  std::cerr << "cartasfc-server: " << message << "\nTry --help.\n";
+  std::exit(2);
+}
+
+long number(const std::string& name, const std::string& text, long lo, long hi) {
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < lo || v > hi)
+    usageError(name + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+  return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  struct Opt { const char* flag; const char* env; bool takesValue; };
+  const Opt known[] = {
+      {"--address", "CARTAS_ADDRESS", true},       {"--port", "CARTAS_PORT", true},
+      {"--database", "CARTAS_DATABASE", true},     {"--tls-cert", "CARTAS_TLS_CERT", true},
+      {"--tls-key", "CARTAS_TLS_KEY", true},       {"--self-signed", "CARTAS_SELF_SIGNED_DIR", true},
+      {"--plain-http", "CARTAS_PLAIN_HTTP", false}, {"--access-file", "CARTAS_ACCESS_FILE", true},
+      {"--log-level", "CARTAS_LOG_LEVEL", true},   {"--threads", "CARTAS_THREADS", true},
+      {"--workers", "CARTAS_WORKERS", true},       {"--max-connections", "CARTAS_MAX_CONNECTIONS", true},
+      {"--idle-timeout", "CARTAS_IDLE_TIMEOUT", true}};
+  std::map<std::string, std::string> values;
+  for (const Opt& o : known)
+    if (const char* v = std::getenv(o.env)) values[o.flag] = v;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kHelp;
+      return 0;
+    }
+    std::string value;
+    bool inlineValue = false;
+    if (auto eq = arg.find('='); eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      inlineValue = true;
+    }
+    const Opt* opt = nullptr;
+    for (const Opt& o : known)
+      if (arg == o.flag) opt = &o;
+    if (!opt) usageError("unknown option " + arg);
+    if (opt->takesValue && !inlineValue) {
+      if (i + 1 >= argc) usageError(arg + " needs a value");
+      value = argv[++i];
+    }
+    values[arg] = opt->takesValue ? value : "1";
+  }
+  auto get = [&](const char* flag) -> std::optional<std::string> {
+    auto it = values.find(flag);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  };
+
+  server::ServerOptions o;
+  o.address = get("--address").value_or("127.0.0.1");
+  o.port = static_cast<std::uint16_t>(number("--port", get("--port").value_or("8443"), 0, 65535));
+  o.databasePath = get("--database").value_or("cartasfc.db");
+  o.ioThreads = static_cast<int>(number("--threads", get("--threads").value_or("4"), 1, 64));
+  o.workerThreads = static_cast<int>(number("--workers", get("--workers").value_or("8"), 1, 256));
+  o.maxConnections = static_cast<std::size_t>(
+      number("--max-connections", get("--max-connections").value_or("4096"), 1, 1000000));
+  o.idleTimeout = std::chrono::seconds(
+      number("--idle-timeout", get("--idle-timeout").value_or("30"), 1, 3600));
+  std::string level = get("--log-level").value_or("info");
+  if (level == "error") o.logLevel = server::LogLevel::kError;
+  else if (level == "warn") o.logLevel = server::LogLevel::kWarn;
+  else if (level == "info") o.logLevel = server::LogLevel::kInfo;
+  else if (level == "debug") o.logLevel = server::LogLevel::kDebug;
+  else usageError("--log-level must be error, warn, info or debug");
+
+  auto plain = get("--plain-http");
+  o.plainHttp = plain && *plain != "0" && !plain->empty();
+  auto cert = get("--tls-cert"), key = get("--tls-key"), selfSigned = get("--self-signed");
+  int tlsChoices = (o.plainHttp ? 1 : 0) + (selfSigned ? 1 : 0) + ((cert || key) ? 1 : 0);
+  if (tlsChoices != 1)
+    usageError("give exactly one of --tls-cert with --tls-key, --self-signed or --plain-http");
+
+  try {
+    if (cert || key) {
+      if (!cert || !key) usageError("--tls-cert and --tls-key go together");
+      o.certificatePem = server::readTextFile(*cert);
+      o.privateKeyPem = server::readTextFile(*key);
+    } else if (selfSigned) {
+      auto pair = server::loadOrCreateSelfSigned(*selfSigned);
+      o.certificatePem = pair.certificatePem;
+      o.privateKeyPem = pair.privateKeyPem;
+    }
+    if (auto file = get("--access-file")) {
+      std::string text = server::readTextFile(*file);
+      o.accessValue = text.substr(0, text.find_first_of("\r\n"));
+    } else if (const char* v = std::getenv("CARTAS_ACCESS_VALUE")) {
+      o.accessValue = v;
+    }
+    if (o.accessValue.empty())
+      usageError("no access value: use --access-file or CARTAS_ACCESS_VALUE");
+
+    // Block the stop signals in every thread; one thread waits for them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    server::Server srv(std::move(o));
+    srv.start();
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    srv.stop();
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "cartasfc-server: " << e.what() << "\n";
+    return 1;
+  }
+}

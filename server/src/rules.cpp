@@ -1,0 +1,128 @@
+#include "cartas/server/rules.h"
+
+#include <algorithm>
+#include <array>
+
+namespace server {
+namespace {
+
+// Invented names: short first names and surnames glued from syllables, so no
+// real player's name is reproduced. None holds a '|' or a line break.
+constexpr std::array<const char*, 32> kFirstNames = {
+    "Tino",  "Chema", "Rufo",  "Nando", "Quique", "Lalo",  "Beni",  "Paco",
+    "Tito",  "Moncho", "Fede", "Iñaki", "Julen", "Ramiro", "Cosme", "Ximo",
+    "Abel",  "Nacho", "Goyo", "Fermín", "Teo",   "Lucio", "Santi", "Rober",
+    "Adrián", "Óscar", "Dani", "Mauro", "Toni",  "Héctor", "Íker", "Pablo"};
+constexpr std::array<const char*, 24> kSurnameStarts = {
+    "Barr", "Cald", "Ech", "Fern", "Gald", "Herr", "Lor", "Mart", "Nav", "Ort", "Pal", "Quir",
+    "Ros",  "Sanch", "Torr", "Val", "Zarr", "Arg", "Bust", "Carr", "Dom", "Esp", "Garr", "Manz"};
+constexpr std::array<const char*, 16> kSurnameEnds = {
+    "illo", "ero", "ano", "ández", "ales", "uete", "ona", "ado",
+    "ino", "eda", "ejo", "ueña", "aga", "ote", "azo", "ías"};
+constexpr std::array<const char*, 10> kClubPrefixes = {
+    "Atlético", "Deportivo", "Real", "Unión", "CD", "Racing", "Sporting", "CF", "Club", "Juventud"};
+constexpr std::array<const char*, 30> kTowns = {
+    "Valmonte",   "Riberas",    "Sotoalto",  "Puertollano del Mar", "Castrobajo", "Alcaluz",
+    "Villaverde", "Montenegrillo", "Peñascal", "Robledo",   "Fuentesol",  "Torrecilla",
+    "Navahonda",  "Salinar",    "Olmedilla", "Cabrales del Río",    "Miraflor",   "Arenales",
+    "Quintanar",  "Lagunilla",  "Berrocal",  "Sierramar", "Tejares",    "Valdeolmos",
+    "Campoluz",   "Hoyarrasa",  "Montoro Bajo", "Almendral", "Picazo",   "Zarzalejo"};
+
+}  // namespace
+
+Rules::Rules(std::uint64_t seed) : rng_(seed) {}
+Rules::Rules() : rng_(std::random_device{}()) {}
+
+int Rules::uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+int Rules::drawIndex(int count) {
+  std::lock_guard lock(mutex_);
+  return uniform(0, count - 1);
+}
+
+bool Rules::coinFlip() {
+  std::lock_guard lock(mutex_);
+  return uniform(0, 1) == 1;
+}
+
+std::int64_t Rules::priceForLevel(int level) { return 100 * static_cast<std::int64_t>(level); }
+
+bool Rules::validLineup(const std::vector<int>& positions) {
+  if (positions.size() != 11) return false;
+  std::array<int, 5> count{};
+  for (int p : positions) {
+    if (p < 1 || p > 4) return false;
+    ++count[p];
+  }
+  return count[kGoalkeeper] == 1 && count[kDefender] <= 5 && count[kMidfielder] <= 5 &&
+         count[kForward] <= 5;
+}
+
+std::string Rules::playerName() {
+  std::string name = kFirstNames[uniform(0, kFirstNames.size() - 1)];
+  name += ' ';
+  name += kSurnameStarts[uniform(0, kSurnameStarts.size() - 1)];
+  name += kSurnameEnds[uniform(0, kSurnameEnds.size() - 1)];
+  return name;
+}
+
+std::string Rules::clubName() {
+  return std::string(kClubPrefixes[uniform(0, kClubPrefixes.size() - 1)]) + " " +
+         kTowns[uniform(0, kTowns.size() - 1)];
+}
+
+CardFace Rules::card(int pos, int minLevel, int maxLevel) {
+  CardFace c;
+  c.level = uniform(minLevel, maxLevel);
+  c.form = uniform(60, 100);
+  c.name = playerName();
+  c.pos = pos;
+  c.weather = uniform(0, 3);
+  c.price = priceForLevel(c.level);
+  return c;
+}
+
+NewClub Rules::clubWith(std::string name, int minLevel, int maxLevel) {
+  NewClub club;
+  club.name = std::move(name);
+  club.shirt.design = uniform(0, 26);
+  club.shirt.color1 = uniform(0, 24);
+  do club.shirt.color2 = uniform(0, 24);
+  while (club.shirt.color2 == club.shirt.color1);
+  // Seventeen cards: two of each outfield line on the bench and a spare
+  // goalkeeper, so the first match can be played at once with a 4-4-2.
+  struct Line { int pos, total, inLineup; };
+  for (Line line : {Line{kGoalkeeper, 2, 1}, Line{kDefender, 5, 4}, Line{kMidfielder, 5, 4},
+                    Line{kForward, 5, 2}}) {
+    for (int i = 0; i < line.total; ++i)
+      club.squad.push_back(NewCard{card(line.pos, minLevel, maxLevel), i < line.inLineup});
+  }
+  return club;
+}
+
+NewClub Rules::humanClub() {
+  std::lock_guard lock(mutex_);
+  return clubWith(clubName(), 3, 9);
+}
+
+NewClub Rules::computerClub(const std::vector<std::string>& taken) {
+  std::lock_guard lock(mutex_);
+  std::string name;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    name = clubName();
+    if (std::find(taken.begin(), taken.end(), name) == taken.end()) break;
+  }
+  return clubWith(std::move(name), 3, 10);
+}
+
+CardFace Rules::chestCard(int minLevel, int maxLevel) {
+  std::lock_guard lock(mutex_);
+  // Goalkeepers are rarer: a squad needs only one of them.
+  int roll = uniform(1, 10);
+  int pos = roll == 1 ? kGoalkeeper : roll <= 4 ? kDefender : roll <= 7 ? kMidfielder : kForward;
+  CardFace c = card(pos, minLevel, maxLevel);
+  c.form = uniform(50, 100);
+  return c;
+}
+
+}  // namespace server
