@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+#include "game/match/camiseta_partido.h"
+#include "game/net/controlador.h"
+
+namespace game {
+
+// The versus screen's controller: asks the server for a match, fills both
+// shirt panels and the save file, and moves on to the match a second later.
+class crearPartido : public Controlador {
+ public:
+  explicit crearPartido(Juego& j);
+  void onCreate() override;
+  void onAlarm(int n) override;
+
+  static constexpr int kEsperaPartido = 60;
+
+ protected:
+  void atenderRespuesta() override;
+};
+
+// One club on the versus screen.
+class camisetaVersus : public Objeto {
+ public:
+  camisetaVersus(Juego& j, std::string esperando);
+  void onCreate() override;
+  void onDraw() override;
+
+  int tipoDisenyo = 0;
+  platform::Color color1{255, 255, 255};
+  platform::Color color2{255, 255, 255};
+  std::string nombre;
+  std::string numero = "?";
+};
+
+// The player's club and the opponent's.
+class camisetaVersus1 : public camisetaVersus {
+ public:
+  explicit camisetaVersus1(Juego& j) : camisetaVersus(j, "Cargando...") {}
+};
+class camisetaVersus2 : public camisetaVersus {
+ public:
+  explicit camisetaVersus2(Juego& j) : camisetaVersus(j, "Buscando...") {}
+};
+
+}  // namespace game
