@@ -1,0 +1,691 @@
+// The two music loops. A tune is a list of note and drum events on a grid of
+// sixteenth notes. Every distinct (instrument, pitch, length) is rendered
+// once and then pasted wherever it occurs, which keeps a minute of
+// four-part music to a few tens of milliseconds.
+//
+// The loop period is a whole number of bars with a whole number of samples
+// per sixteenth, and anything sounding past the end (release tails, echoes)
+// wraps round to the start, so the buffer is exactly one period of an
+// endless performance and the seam is inaudible.
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string_view>
+#include <tuple>
+
+#include "synth/internal.h"
+
+namespace platform::synth_detail {
+
+using dsp::Stereo;
+
+namespace {
+
+enum class Inst { Keys, Lead, Bass, Pad, Pluck, Stab, Arp, Saw, DriveBass };
+enum class Drum { Kick, Snare, Clap, HatClosed, HatOpen, Crash };
+
+struct Voice {
+  std::vector<float> l, r;  // r empty for a mono voice
+};
+
+// ---------------------------------------------------------------- voices
+
+constexpr double cents(double c) { return c / 1200.0; }
+
+double detune(double f, double c) { return f * std::pow(2.0, cents(c)); }
+
+// Renders until the envelope has died away (or a safety cap).
+template <typename Sample>
+std::vector<float> runVoice(dsp::Adsr env, double sr, double gateSec, double maxTail, Sample&& sample) {
+  std::vector<float> out;
+  const std::size_t cap = static_cast<std::size_t>((gateSec + maxTail) * sr);
+  out.reserve(cap);
+  for (std::size_t i = 0; i < cap; ++i) {
+    double e = env.next();
+    out.push_back(static_cast<float>(sample(i, static_cast<double>(i) / sr) * e));
+    if (env.finished()) break;
+  }
+  return out;
+}
+
+Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
+  const double f = dsp::midiToHz(midi);
+  const std::size_t gateN = static_cast<std::size_t>(gateSec * sr);
+  Voice v;
+  switch (inst) {
+    case Inst::Keys: {  // two-operator FM, the classic electric piano tine
+      double pc = 0.0, pt = 0.0;
+      const double tineF = f * 14.0;
+      const bool tine = tineF < 0.45 * sr;
+      // Exponentials as running products: std::exp per sample was the
+      // single largest cost of the menu tune.
+      const double indexMul = std::exp(-1.0 / (0.18 * sr)), tineMul = std::exp(-1.0 / (0.015 * sr));
+      double index = 1.1, tineAmp = 0.12;
+      v.l = runVoice(dsp::Adsr(0.002, 0.7, 0.25, 0.25, sr, gateN), sr, gateSec, 1.0, [&](std::size_t, double) {
+        double y = dsp::sinCycles(pc + (0.25 + index) * 0.16 * dsp::sinCycles(pc));
+        if (tine) y += tineAmp * dsp::sinCycles(pt);
+        pc += f / sr;
+        pt += tineF / sr;
+        index *= indexMul;
+        tineAmp *= tineMul;
+        return y;
+      });
+      break;
+    }
+    case Inst::Lead: {  // square and saw through an enveloped low-pass, late vibrato
+      dsp::Osc a, b;
+      dsp::Svf lp;
+      v.l = runVoice(dsp::Adsr(0.006, 0.25, 0.65, 0.15, sr, gateN), sr, gateSec, 1.0, [&](std::size_t i, double t) {
+        double vib = 1.0 + 0.004 * std::min(1.0, std::max(0.0, (t - 0.18) / 0.2)) * dsp::sinCycles(5.5 * t);
+        double dt = f * vib / sr;
+        if (i % 16 == 0) lp.set(1300.0 + 3000.0 * std::exp(-t / 0.12), 0.9, sr);
+        return lp.lp(0.55 * a.square(dt) + 0.45 * b.saw(dt * 1.003));
+      });
+      break;
+    }
+    case Inst::Saw: {  // the match tune's lead: detuned saws split left and right, brighter and harder
+      for (int side = 0; side < 2; ++side) {
+        dsp::Osc a, c;
+        a.phase = side ? 0.4 : 0.0;
+        const double spread = side ? 1.004 : 0.996;
+        dsp::Svf lp;
+        auto out = runVoice(dsp::Adsr(0.004, 0.3, 0.7, 0.12, sr, gateN), sr, gateSec, 1.0, [&](std::size_t i, double t) {
+          double vib = 1.0 + 0.005 * std::min(1.0, std::max(0.0, (t - 0.15) / 0.2)) * dsp::sinCycles(6.0 * t);
+          double dt = f * vib / sr;
+          if (i % 16 == 0) lp.set(2200.0 + 2500.0 * std::exp(-t / 0.1), 1.1, sr);
+          return lp.lp(0.6 * a.saw(dt * spread) + 0.3 * c.square(dt * 0.5));
+        });
+        (side ? v.r : v.l) = std::move(out);
+      }
+      break;
+    }
+    case Inst::Bass: {  // round: saw plus sine, closing low-pass
+      dsp::Osc a, s;
+      dsp::Svf lp;
+      v.l = runVoice(dsp::Adsr(0.004, 0.2, 0.75, 0.06, sr, gateN), sr, gateSec, 0.5, [&](std::size_t i, double t) {
+        if (i % 16 == 0) lp.set(280.0 + 900.0 * std::exp(-t / 0.08), 1.1, sr);
+        return lp.lp(0.6 * a.saw(f / sr)) + 0.6 * s.sine(f / sr);
+      });
+      break;
+    }
+    case Inst::DriveBass: {  // the match: resonant and punchy, short decay
+      dsp::Osc a, b, s;
+      dsp::Svf lp;
+      const double db = detune(f, 7) / sr;
+      v.l = runVoice(dsp::Adsr(0.003, 0.12, 0.6, 0.05, sr, gateN), sr, gateSec, 0.5, [&](std::size_t i, double t) {
+        if (i % 16 == 0) lp.set(260.0 + 1700.0 * std::exp(-t / 0.06), 1.6, sr);
+        return lp.lp(0.45 * a.saw(f / sr) + 0.35 * b.square(db)) + 0.5 * s.sine(f / sr);
+      });
+      break;
+    }
+    case Inst::Pad: {  // four detuned saws, two per side, gently filtered
+      for (int side = 0; side < 2; ++side) {
+        dsp::Osc a, b;
+        a.phase = side ? 0.31 : 0.0;
+        b.phase = side ? 0.77 : 0.5;
+        const double da = detune(f, side ? 8.0 : -8.0) / sr;
+        const double db = detune(f, side ? -4.0 : 4.0) / sr;
+        dsp::Svf lp;
+        lp.set(1500.0, 0.7, sr);
+        auto out = runVoice(dsp::Adsr(0.25, 0.8, 0.8, 0.9, sr, gateN), sr, gateSec, 1.5,
+                            [&](std::size_t, double) { return lp.lp(0.5 * a.saw(da) + 0.5 * b.saw(db)); });
+        (side ? v.r : v.l) = std::move(out);
+      }
+      if (v.l.size() != v.r.size()) v.r.resize(v.l.size(), 0.0f);
+      break;
+    }
+    case Inst::Pluck:
+    case Inst::Arp: {  // short square pluck (counter-lines and arpeggios)
+      dsp::Osc a, b;
+      dsp::Svf lp;
+      const bool arp = inst == Inst::Arp;
+      const double db = detune(f, 5) / sr;
+      v.l = runVoice(dsp::Adsr(0.002, arp ? 0.09 : 0.18, arp ? 0.15 : 0.3, 0.08, sr, gateN), sr, gateSec, 0.5,
+                     [&](std::size_t i, double t) {
+                       if (i % 16 == 0) lp.set(700.0 + 2600.0 * std::exp(-t / (arp ? 0.04 : 0.07)), 1.0, sr);
+                       return lp.lp(0.6 * a.square(f / sr) + 0.4 * b.saw(db));
+                     });
+      break;
+    }
+    case Inst::Stab: {  // off-beat chord stabs
+      dsp::Osc a, b;
+      dsp::Svf lp;
+      const double da = detune(f, -6) / sr, db = detune(f, 6) / sr;
+      v.l = runVoice(dsp::Adsr(0.002, 0.1, 0.0, 0.08, sr, gateN), sr, gateSec, 0.4, [&](std::size_t i, double t) {
+        if (i % 16 == 0) lp.set(600.0 + 3000.0 * std::exp(-t / 0.05), 1.2, sr);
+        return lp.lp(0.5 * a.saw(da) + 0.5 * b.saw(db));
+      });
+      break;
+    }
+  }
+  return v;
+}
+
+Voice renderDrum(Drum d, double sr, std::uint64_t seed) {
+  dsp::Rng rng(seed);
+  Voice v;
+  auto make = [&](double len, auto&& sample) {
+    std::vector<float> out(static_cast<std::size_t>(len * sr));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(sample(static_cast<double>(i) / sr));
+    // Fade the last few milliseconds so a cut tail never clicks.
+    const std::size_t fade = std::min(out.size(), static_cast<std::size_t>(0.005 * sr));
+    for (std::size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    return out;
+  };
+  switch (d) {
+    case Drum::Kick: {  // sine swept down from ~160 Hz, a little click, soft saturation
+      double phase = 0.0;
+      dsp::OnePole lp;
+      lp.setLowpass(3000.0, sr);
+      v.l = make(0.45, [&](double t) {
+        double f = 48.0 + 110.0 * std::exp(-t / 0.035);
+        phase += f / sr;
+        double body = dsp::sinCycles(phase) * std::exp(-t / 0.3) * std::min(1.0, t / 0.001);
+        double click = 0.3 * lp.lp(rng.white()) * std::exp(-t / 0.003);
+        return std::tanh(1.6 * (body + click)) / std::tanh(1.6);
+      });
+      break;
+    }
+    case Drum::Snare: {  // a short 185 Hz tone under high-passed noise
+      double phase = 0.0;
+      dsp::Svf hp;
+      hp.set(1500.0, 0.8, sr);
+      v.l = make(0.3, [&](double t) {
+        phase += (185.0 + 40.0 * std::exp(-t / 0.01)) / sr;
+        double tone = 0.55 * dsp::sinCycles(phase) * std::exp(-t / 0.05);
+        double noise = 0.8 * hp.hp(rng.white()) * std::exp(-t / 0.09);
+        return (tone + noise) * std::min(1.0, t / 0.0008);
+      });
+      break;
+    }
+    case Drum::Clap: {  // three quick bursts then a short tail, band-passed
+      dsp::Svf bp;
+      bp.set(1250.0, 1.4, sr);
+      v.l = make(0.3, [&](double t) {
+        double e = 0.0;
+        for (double at : {0.0, 0.011, 0.022}) {
+          if (t >= at) e += std::exp(-(t - at) / 0.004);
+        }
+        if (t >= 0.022) e += 0.6 * std::exp(-(t - 0.022) / 0.07);
+        return 1.6 * bp.bp(rng.white()) * e;
+      });
+      break;
+    }
+    case Drum::HatClosed:
+    case Drum::HatOpen: {
+      const double decay = d == Drum::HatOpen ? 0.11 : 0.018;
+      dsp::Svf hp, bp;
+      hp.set(7000.0, 0.7, sr);
+      bp.set(10000.0, 1.0, sr);
+      v.l = make(d == Drum::HatOpen ? 0.4 : 0.09, [&](double t) {
+        double n = rng.white();
+        return (hp.hp(n) + 0.5 * bp.bp(n)) * std::exp(-t / decay) * std::min(1.0, t / 0.0005);
+      });
+      break;
+    }
+    case Drum::Crash: {  // two independent noise sides: a wide wash
+      for (int side = 0; side < 2; ++side) {
+        dsp::Svf hp, bp;
+        hp.set(side ? 4800.0 : 5200.0, 0.7, sr);
+        bp.set(side ? 7600.0 : 8200.0, 1.2, sr);
+        auto out = make(2.2, [&](double t) {
+          double n = rng.white();
+          return (hp.hp(n) + 0.6 * bp.bp(n)) * (0.5 * std::exp(-t / 0.08) + 0.5 * std::exp(-t / 0.7)) *
+                 std::min(1.0, t / 0.001);
+        });
+        (side ? v.r : v.l) = std::move(out);
+      }
+      break;
+    }
+  }
+  return v;
+}
+
+// ---------------------------------------------------------------- harmony
+
+int pitchClass(char letter) {
+  switch (letter) {
+    case 'C': return 0;
+    case 'D': return 2;
+    case 'E': return 4;
+    case 'F': return 5;
+    case 'G': return 7;
+    case 'A': return 9;
+    case 'B': return 11;
+    default: throw std::logic_error("bad note letter");
+  }
+}
+
+struct Chord {
+  int root = 0;  // pitch class
+  bool minor = false;
+};
+
+Chord chord(std::string_view name) {
+  Chord c;
+  c.root = pitchClass(name.at(0));
+  std::size_t i = 1;
+  if (i < name.size() && name[i] == '#') { c.root = (c.root + 1) % 12; ++i; }
+  if (i < name.size() && name[i] == 'b') { c.root = (c.root + 11) % 12; ++i; }
+  c.minor = i < name.size() && name[i] == 'm';
+  return c;
+}
+
+// Lowest instance of pitch class pc at or above lo.
+int above(int pc, int lo) { return lo + ((pc - lo) % 12 + 12) % 12; }
+
+// Close voicing inside one octave from lo: the chords move by common tones
+// instead of jumping in parallel.
+std::array<int, 3> triad(Chord c, int lo) {
+  int third = c.minor ? 3 : 4;
+  return {above(c.root, lo), above(c.root + third, lo), above(c.root + 7, lo)};
+}
+
+struct Note {
+  int step;
+  int len;
+  int midi;
+};
+
+// A melody line in text: "E5:2 G5:2 C6:4 r:4", lengths in sixteenths.
+std::vector<Note> line(std::string_view text, int startStep, int expectSteps) {
+  std::vector<Note> out;
+  int step = startStep;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i >= text.size()) break;
+    std::size_t colon = text.find(':', i);
+    std::size_t end = text.find(' ', colon);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view pitch = text.substr(i, colon - i);
+    int len = std::stoi(std::string(text.substr(colon + 1, end - colon - 1)));
+    if (pitch != "r") {
+      int pc = pitchClass(pitch[0]);
+      std::size_t k = 1;
+      if (pitch[k] == '#') { ++pc; ++k; }
+      else if (pitch[k] == 'b') { --pc; ++k; }
+      int octave = pitch[k] - '0';
+      out.push_back({step, len, 12 * (octave + 1) + pc});
+    }
+    step += len;
+    i = end;
+  }
+  if (step - startStep != expectSteps) throw std::logic_error("melody line does not fill its bars");
+  return out;
+}
+
+// Moves a note by scale steps (negative = down) within a seven-note scale.
+int diatonic(int midi, int steps, const std::array<int, 7>& scale) {
+  int pc = ((midi % 12) + 12) % 12;
+  int idx = -1;
+  for (int k = 0; k < 7; ++k) {
+    if (scale[static_cast<std::size_t>(k)] == pc) idx = k;
+  }
+  if (idx < 0) return midi - 4;  // chromatic note: a major third below is close enough
+  int octave = midi / 12;
+  int pos = idx + steps;
+  int oct = octave + (pos >= 0 ? pos / 7 : (pos - 6) / 7);
+  int k = ((pos % 7) + 7) % 7;
+  return oct * 12 + scale[static_cast<std::size_t>(k)];
+}
+
+// ---------------------------------------------------------------- sequencer
+
+class Song {
+ public:
+  Song(double sr, double bpm, int bars)
+      : sr_(sr),
+        step_(static_cast<std::size_t>(std::lround(sr * 60.0 / bpm / 4.0))),
+        mix_(step_ * 16 * static_cast<std::size_t>(bars)),
+        send_(mix_.frames(), 0.0f) {
+    // Side-chain shape: the pad ducks under every beat, which is what makes
+    // a sustained chord pump along with the kick.
+    duck_.resize(step_ * 4);
+    for (std::size_t i = 0; i < duck_.size(); ++i) {
+      double t = static_cast<double>(i) / sr;
+      duck_[i] = static_cast<float>(1.0 - 0.45 * std::exp(-t / 0.09) * std::min(1.0, t / 0.004 + 0.3));
+    }
+  }
+
+  std::size_t stepFrames() const { return step_; }
+
+  void note(Inst inst, int step, int len, int midi, double gain, double pan, double send = 0.0) {
+    auto key = std::make_tuple(static_cast<int>(inst), midi, len);
+    auto it = voices_.find(key);
+    if (it == voices_.end()) {
+      double gate = static_cast<double>(len * static_cast<int>(step_)) / sr_;
+      it = voices_.emplace(key, renderVoice(inst, midi, gate * 0.92, sr_)).first;
+    }
+    place(it->second, step, gain, pan, inst == Inst::Pad);
+    if (send > 0.0) {
+      // The echo bus is mono; the ping-pong spreads it.
+      const Voice& v = it->second;
+      const std::size_t n = send_.size();
+      std::size_t pos = (static_cast<std::size_t>(step) * step_) % n;
+      const float g = static_cast<float>(send * gain);
+      for (std::size_t i = 0; i < v.l.size(); ++i) {
+        send_[pos] += g * v.l[i];
+        if (++pos == n) pos = 0;
+      }
+    }
+  }
+
+  void drum(Drum d, int step, double gain, double pan = 0.0) {
+    auto it = drums_.find(d);
+    if (it == drums_.end()) it = drums_.emplace(d, renderDrum(d, sr_, 0xD00D + static_cast<std::uint64_t>(d))).first;
+    place(it->second, step, gain, pan, false);
+  }
+
+  // Ping-pong echo, run twice round the loop: the first lap fills the delay
+  // lines with what the end of the tune leaves in them, the second is kept,
+  // so the echoes are periodic too.
+  void echo(int delaySteps, double feedback, double wet) {
+    const std::size_t d = step_ * static_cast<std::size_t>(delaySteps);
+    std::vector<float> dl(d, 0.0f), dr(d, 0.0f);
+    dsp::OnePole damp;
+    damp.setLowpass(3500.0, sr_);
+    std::size_t idx = 0;
+    const std::size_t n = send_.size();
+    for (int lap = 0; lap < 2; ++lap) {
+      for (std::size_t i = 0; i < n; ++i) {
+        float outL = dl[idx], outR = dr[idx];
+        dl[idx] = send_[i] + static_cast<float>(feedback * damp.lp(outR));
+        dr[idx] = static_cast<float>(feedback) * outL;
+        if (++idx == d) idx = 0;
+        if (lap == 1) {
+          mix_.l[i] += static_cast<float>(wet) * outL;
+          mix_.r[i] += static_cast<float>(wet) * outR;
+        }
+      }
+    }
+  }
+
+  Stereo take() { return std::move(mix_); }
+
+ private:
+  void place(const Voice& v, int step, double gain, double pan, bool duck) {
+    float gl, gr;
+    dsp::panGains(pan, gl, gr);
+    gl *= static_cast<float>(gain);
+    gr *= static_cast<float>(gain);
+    const std::size_t at = static_cast<std::size_t>(step) * step_;
+    const std::vector<float>& right = v.r.empty() ? v.l : v.r;
+    if (!duck) {
+      mix_.addStereo(v.l, right, at, gl, gr, true);
+      return;
+    }
+    const std::size_t n = mix_.frames();
+    const std::size_t beat = duck_.size();
+    std::size_t pos = at % n, phase = pos % beat;
+    for (std::size_t i = 0; i < v.l.size(); ++i) {
+      float g = duck_[phase];
+      mix_.l[pos] += gl * g * v.l[i];
+      mix_.r[pos] += gr * g * right[i];
+      if (++pos == n) pos = 0;
+      if (++phase == beat || pos == 0) phase = 0;
+    }
+  }
+
+  double sr_;
+  std::size_t step_;
+  Stereo mix_;
+  std::vector<float> send_;
+  std::vector<float> duck_;
+  std::map<std::tuple<int, int, int>, Voice> voices_;
+  std::map<Drum, Voice> drums_;
+};
+
+constexpr int kBar = 16;
+
+void addLine(Song& song, Inst inst, const std::vector<Note>& notes, double gain, double pan, double send,
+             int transpose = 0) {
+  for (const Note& n : notes) song.note(inst, n.step, n.len, n.midi + transpose, gain, pan, send);
+}
+
+void addHarmony(Song& song, Inst inst, const std::vector<Note>& notes, const std::array<int, 7>& scale, double gain,
+                double pan) {
+  for (const Note& n : notes) song.note(inst, n.step, n.len, diatonic(n.midi, -2, scale), gain, pan, 0.0);
+}
+
+// One chord per bar, held, under the pump.
+void addPads(Song& song, const std::vector<Chord>& chords, int fromBar, double gain) {
+  for (std::size_t b = 0; b < chords.size(); ++b) {
+    auto tones = triad(chords[b], 57);
+    const double pans[] = {-0.5, 0.1, 0.5};
+    for (int k = 0; k < 3; ++k) {
+      song.note(Inst::Pad, (fromBar + static_cast<int>(b)) * kBar, kBar, tones[static_cast<std::size_t>(k)], gain,
+                pans[k]);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the menu
+
+// Bright C major at 120 BPM, I-V-vi-IV. Four sections of eight bars: the tune
+// on electric piano over light drums, the tune on the lead with a counter
+// arpeggio, a bridge on IV-V-iii-vi, and the tune again with a harmony.
+Stereo composeMenu(double sr) {
+  Song song(sr, 120.0, 32);
+  const std::array<int, 7> cMajor = {0, 2, 4, 5, 7, 9, 11};
+
+  const char* a1 =
+      "E5:2 G5:2 C6:4 B5:2 G5:2 E5:4 "
+      "D5:2 G5:2 B5:4 A5:2 G5:2 D5:4 "
+      "C5:2 E5:2 A5:4 G5:2 E5:2 C5:2 E5:2 "
+      "F5:3 E5:1 F5:2 A5:2 G5:8";
+  const char* a2 =
+      "E5:2 G5:2 C6:4 D6:2 C6:2 G5:4 "
+      "B5:2 A5:2 G5:2 D5:2 G5:4 B5:4 "
+      "A5:2 B5:2 C6:4 B5:2 A5:2 E5:4 "
+      "F5:2 A5:2 C6:2 B5:2 C6:8";
+  const char* b =
+      "r:2 A5:2 A5:2 G5:2 A5:4 C6:4 "
+      "B5:4 A5:2 G5:2 D5:8 "
+      "r:2 G5:2 G5:2 F5:2 G5:4 B5:4 "
+      "C6:4 B5:2 A5:2 E5:8 "
+      "r:2 F5:2 A5:2 C6:2 D6:4 C6:4 "
+      "B5:2 C6:2 D6:4 G5:4 B5:4 "
+      "C6:6 G5:2 E5:4 G5:4 "
+      "C6:10 r:6";
+
+  std::vector<Chord> verse, bridge;
+  for (const char* c : {"C", "G", "Am", "F", "C", "G", "Am", "F"}) verse.push_back(chord(c));
+  for (const char* c : {"F", "G", "Em", "Am", "F", "G", "C", "C"}) bridge.push_back(chord(c));
+
+  auto tune = [&](int bar) {
+    auto n = line(a1, bar * kBar, 4 * kBar);
+    auto m = line(a2, (bar + 4) * kBar, 4 * kBar);
+    n.insert(n.end(), m.begin(), m.end());
+    return n;
+  };
+
+  // Section 1: the tune on keys.
+  addLine(song, Inst::Keys, tune(0), 0.34, 0.0, 0.25);
+  // Section 2: the lead, with the keys an octave down for body.
+  auto s2 = tune(8);
+  addLine(song, Inst::Lead, s2, 0.24, 0.05, 0.3);
+  addLine(song, Inst::Keys, s2, 0.12, -0.2, 0.0, -12);
+  // Section 3: the bridge.
+  auto s3 = line(b, 16 * kBar, 8 * kBar);
+  addLine(song, Inst::Lead, s3, 0.24, 0.05, 0.3);
+  addLine(song, Inst::Keys, s3, 0.14, 0.3, 0.1, -12);
+  // Section 4: the lead with a diatonic third below on keys.
+  auto s4 = tune(24);
+  addLine(song, Inst::Lead, s4, 0.24, 0.05, 0.3);
+  addHarmony(song, Inst::Keys, s4, cMajor, 0.16, -0.3);
+
+  for (int sec = 0; sec < 4; ++sec) {
+    const auto& chords = sec == 2 ? bridge : verse;
+    const int from = sec * 8;
+    addPads(song, chords, from, sec == 0 ? 0.07 : 0.085);
+    for (int b8 = 0; b8 < 8; ++b8) {
+      const int bar = from + b8;
+      const int s0 = bar * kBar;
+      const Chord c = chords[static_cast<std::size_t>(b8)];
+      const int root = above(c.root, 33);
+      // Bass: a bouncing root with an octave and a fifth.
+      if (sec == 0) {
+        song.note(Inst::Bass, s0, 6, root, 0.5, 0.0);
+        song.note(Inst::Bass, s0 + 6, 2, root, 0.4, 0.0);
+        song.note(Inst::Bass, s0 + 8, 8, root, 0.45, 0.0);
+      } else {
+        const int pattern[][3] = {{0, 3, 0}, {3, 1, 0}, {6, 2, 12}, {8, 3, 0}, {11, 1, 0}, {14, 2, 7}};
+        for (auto& p : pattern) song.note(Inst::Bass, s0 + p[0], p[1], root + p[2], 0.5, 0.0);
+      }
+      // Counter arpeggio in eighths, in the lead's second outing.
+      if (sec == 1 || sec == 3) {
+        auto t = triad(c, 64);
+        const int order[] = {0, 1, 2, 1, 0, 1, 2, 0};
+        for (int k = 0; k < 8; ++k) {
+          int nn = t[static_cast<std::size_t>(order[k])] + (k == 7 ? 12 : 0);
+          song.note(Inst::Pluck, s0 + 2 * k, 2, nn, k % 2 ? 0.07 : 0.09, -0.55, 0.2);
+        }
+      }
+      // Drums.
+      const bool last = bar == 31;
+      song.drum(Drum::Kick, s0, 0.9);
+      song.drum(Drum::Kick, s0 + 8, 0.85);
+      if (sec > 0 && b8 % 2 == 1) song.drum(Drum::Kick, s0 + 10, 0.6);
+      if (sec > 0) {
+        song.drum(Drum::Snare, s0 + 4, 0.45);
+        if (!last) song.drum(Drum::Snare, s0 + 12, 0.45);
+      }
+      song.drum(Drum::Clap, s0 + 4, sec == 0 ? 0.3 : 0.22, -0.1);
+      song.drum(Drum::Clap, s0 + 12, sec == 0 ? 0.3 : 0.22, -0.1);
+      for (int k = 0; k < 16; k += 2) {
+        bool off = k % 4 == 2;
+        if (sec == 2 && off) {
+          song.drum(Drum::HatOpen, s0 + k, 0.14, 0.3);
+        } else {
+          song.drum(Drum::HatClosed, s0 + k, off ? 0.2 : 0.12, 0.3);
+        }
+      }
+      if (sec > 0 && b8 % 4 == 3) song.drum(Drum::HatClosed, s0 + 15, 0.1, 0.3);
+      if (b8 == 0) song.drum(Drum::Crash, s0, sec == 0 ? 0.18 : 0.25);
+      if (last) {  // a snare run back into the top
+        for (int k = 8; k < 16; ++k) song.drum(Drum::Snare, s0 + k, 0.2 + 0.04 * (k - 8), 0.0);
+      }
+    }
+  }
+  song.echo(3, 0.35, 0.28);
+  return song.take();
+}
+
+// ---------------------------------------------------------------- the match
+
+// Driving A minor at 134 BPM: i-VI-III-VII, four on the floor, an octave bass
+// in eighths and a syncopated 3-3-2 hook. The bridge climbs to E major for a
+// dominant pull back into the hook.
+Stereo composeMatch(double sr) {
+  Song song(sr, 134.0, 32);
+  const std::array<int, 7> aMinor = {9, 11, 0, 2, 4, 5, 7};
+
+  const char* a1 =
+      "A4:3 C5:3 E5:2 A5:3 G5:3 E5:2 "
+      "F5:3 E5:3 C5:2 A4:4 C5:4 "
+      "G4:3 C5:3 E5:2 G5:3 F5:3 E5:2 "
+      "D5:4 B4:4 G4:2 A4:2 B4:4";
+  const char* a2 =
+      "A4:3 C5:3 E5:2 A5:3 B5:3 C6:2 "
+      "A5:3 G5:3 F5:2 E5:4 C5:4 "
+      "E5:3 G5:3 C6:2 B5:3 G5:3 E5:2 "
+      "D5:2 E5:2 G5:2 B5:2 A5:8";
+  const char* b =
+      "C6:4 A5:4 F5:4 A5:4 "
+      "B5:4 G5:4 D5:4 G5:4 "
+      "C6:6 B5:2 A5:8 "
+      "E5:2 A5:2 C6:2 E6:2 D6:4 C6:4 "
+      "C6:4 A5:4 F5:4 A5:4 "
+      "D6:4 B5:4 G5:4 B5:4 "
+      "B5:6 G#5:2 E5:8 "
+      "E5:2 G#5:2 B5:2 D6:2 E6:4 r:4";
+
+  std::vector<Chord> verse, bridge;
+  for (const char* c : {"Am", "F", "C", "G", "Am", "F", "C", "G"}) verse.push_back(chord(c));
+  for (const char* c : {"F", "G", "Am", "Am", "F", "G", "E", "E"}) bridge.push_back(chord(c));
+
+  auto hook = [&](int bar) {
+    auto n = line(a1, bar * kBar, 4 * kBar);
+    auto m = line(a2, (bar + 4) * kBar, 4 * kBar);
+    n.insert(n.end(), m.begin(), m.end());
+    return n;
+  };
+
+  addLine(song, Inst::Pluck, hook(0), 0.26, 0.0, 0.3);
+  auto s2 = hook(8);
+  addLine(song, Inst::Saw, s2, 0.2, 0.0, 0.3);
+  auto s3 = line(b, 16 * kBar, 8 * kBar);
+  addLine(song, Inst::Saw, s3, 0.2, 0.0, 0.3);
+  addLine(song, Inst::Pluck, s3, 0.1, 0.35, 0.0, -12);
+  auto s4 = hook(24);
+  addLine(song, Inst::Saw, s4, 0.2, 0.0, 0.3);
+  addHarmony(song, Inst::Pluck, s4, aMinor, 0.12, -0.35);
+
+  for (int sec = 0; sec < 4; ++sec) {
+    const auto& chords = sec == 2 ? bridge : verse;
+    const int from = sec * 8;
+    addPads(song, chords, from, 0.07);
+    for (int b8 = 0; b8 < 8; ++b8) {
+      const int bar = from + b8;
+      const int s0 = bar * kBar;
+      const Chord c = chords[static_cast<std::size_t>(b8)];
+      const int root = above(c.root, 33);
+      // Octave bass in eighths.
+      for (int k = 0; k < 8; ++k) {
+        int nn = root + (k % 2 ? 12 : 0);
+        song.note(Inst::DriveBass, s0 + 2 * k, 2, nn, k % 2 ? 0.36 : 0.46, 0.0);
+      }
+      // Off-beat stabs where the hook repeats.
+      if (sec == 1 || sec == 3) {
+        auto t = triad(c, 60);
+        for (int k = 2; k < 16; k += 4) {
+          for (int q = 0; q < 3; ++q) {
+            song.note(Inst::Stab, s0 + k, 1, t[static_cast<std::size_t>(q)], 0.06, k % 8 == 2 ? 0.4 : -0.4);
+          }
+        }
+      }
+      // Sixteenth-note arpeggio from the bridge on.
+      if (sec >= 2) {
+        auto t = triad(c, 69);
+        const int order[] = {0, 1, 2, 1};
+        for (int k = 0; k < 16; ++k) {
+          int nn = t[static_cast<std::size_t>(order[k % 4])] + (k % 8 >= 4 ? 12 : 0);
+          song.note(Inst::Arp, s0 + k, 1, nn, k % 4 == 0 ? 0.08 : 0.055, -0.5, 0.15);
+        }
+      }
+      // Drums: four on the floor, backbeat, sixteenth hats with open off-beats.
+      const bool last = b8 == 7;
+      for (int k = 0; k < 16; k += 4) song.drum(Drum::Kick, s0 + k, 0.9);
+      song.drum(Drum::Snare, s0 + 4, 0.5);
+      if (!(last && sec == 3)) song.drum(Drum::Snare, s0 + 12, 0.5);
+      if (sec >= 2) {
+        song.drum(Drum::Clap, s0 + 4, 0.2, 0.1);
+        song.drum(Drum::Clap, s0 + 12, 0.2, 0.1);
+      }
+      for (int k = 0; k < 16; ++k) {
+        if (k % 4 == 2 && sec > 0) {
+          song.drum(Drum::HatOpen, s0 + k, 0.13, 0.3);
+        } else {
+          song.drum(Drum::HatClosed, s0 + k, k % 2 ? 0.09 : 0.15, 0.3);
+        }
+      }
+      if (b8 == 0) song.drum(Drum::Crash, s0, 0.25);
+      if (last) {  // every section ends in a fill; the last one is longer
+        int from16 = sec == 3 ? 8 : 12;
+        for (int k = from16; k < 16; ++k) song.drum(Drum::Snare, s0 + k, 0.22 + 0.035 * (k - from16), 0.0);
+      }
+    }
+  }
+  song.echo(3, 0.3, 0.25);
+  return song.take();
+}
+
+}  // namespace
+
+Stereo menuTune(double sr) { return composeMenu(sr); }
+Stereo matchTune(double sr) { return composeMatch(sr); }
+
+}  // namespace platform::synth_detail

@@ -1,0 +1,159 @@
+#include "synth/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <stdexcept>
+
+#include "synth/internal.h"
+
+namespace platform {
+
+namespace synth_detail {
+
+namespace {
+
+// Identity below the knee, a tanh shoulder above it: only the loudest
+// transients are bent, and nothing can reach full scale.
+inline float softLimit(float x) {
+  constexpr float kKnee = 0.8f;
+  float a = std::fabs(x);
+  if (a <= kKnee) return x;
+  float over = (a - kKnee) / (1.0f - kKnee);
+  float y = kKnee + (1.0f - kKnee) * std::tanh(over);
+  return x < 0.0f ? -y : y;
+}
+
+// Round half away from zero; std::lrint is a library call per sample.
+inline std::int16_t toInt16(float x) {
+  x = std::clamp(x, -32767.0f, 32767.0f);
+  return static_cast<std::int16_t>(x < 0.0f ? x - 0.5f : x + 0.5f);
+}
+
+std::pair<float, float> means(const dsp::Stereo& b) {
+  // Four partial sums keep the additions from queueing on one register.
+  double l[4] = {0, 0, 0, 0}, r[4] = {0, 0, 0, 0};
+  const std::size_t n = b.frames();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    for (int k = 0; k < 4; ++k) {
+      l[k] += b.l[i + static_cast<std::size_t>(k)];
+      r[k] += b.r[i + static_cast<std::size_t>(k)];
+    }
+  }
+  for (; i < n; ++i) {
+    l[0] += b.l[i];
+    r[0] += b.r[i];
+  }
+  const double dn = static_cast<double>(n);
+  return {static_cast<float>((l[0] + l[1] + l[2] + l[3]) / dn), static_cast<float>((r[0] + r[1] + r[2] + r[3]) / dn)};
+}
+
+}  // namespace
+
+Pcm master(dsp::Stereo&& b, int sampleRate, const MasterOptions& opt) {
+  Pcm out;
+  out.sampleRate = sampleRate;
+  out.channels = 2;
+  const std::size_t n = b.frames();
+  out.samples.assign(n * 2, 0);
+  if (n == 0) return out;
+
+  if (!opt.loop) {
+    // A one-shot must start and end at rest whatever its tail was doing.
+    std::size_t fade = std::min<std::size_t>(n / 2, static_cast<std::size_t>(sampleRate / 1000) + 1);
+    for (std::size_t i = 0; i < fade; ++i) {
+      float g = static_cast<float>(0.5 - 0.5 * std::cos(dsp::kPi * static_cast<double>(i) / static_cast<double>(fade)));
+      b.l[i] *= g;
+      b.r[i] *= g;
+      b.l[n - 1 - i] *= g;
+      b.r[n - 1 - i] *= g;
+    }
+  }
+
+  // Pass 1: mean and peak. A loop loses its DC exactly (a constant offset
+  // keeps it periodic); a one-shot already starts and ends at zero.
+  float meanL = 0.0f, meanR = 0.0f;
+  if (opt.loop) {
+    auto m = means(b);
+    meanL = m.first;
+    meanR = m.second;
+  }
+  float peak = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) peak = std::max({peak, std::fabs(b.l[i] - meanL), std::fabs(b.r[i] - meanR)});
+  if (peak <= 0.0f) return out;
+
+  // Pass 2: limit, in place. The limiter is memoryless, so a loop stays
+  // periodic.
+  const float drive = static_cast<float>(opt.drive) / peak;
+  peak = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    b.l[i] = softLimit((b.l[i] - meanL) * drive);
+    b.r[i] = softLimit((b.r[i] - meanR) * drive);
+    peak = std::max({peak, std::fabs(b.l[i]), std::fabs(b.r[i])});
+  }
+  // It can leave a hair of DC on asymmetric material; that goes too.
+  meanL = meanR = 0.0f;
+  if (opt.loop) {
+    auto m = means(b);
+    meanL = m.first;
+    meanR = m.second;
+  }
+
+  // Pass 3: scale to the target peak and round.
+  const float gain = static_cast<float>(std::pow(10.0, opt.peakDb / 20.0) * 32767.0) / (peak + std::max(std::fabs(meanL), std::fabs(meanR)));
+  for (std::size_t i = 0; i < n; ++i) {
+    out.samples[2 * i] = toInt16((b.l[i] - meanL) * gain);
+    out.samples[2 * i + 1] = toInt16((b.r[i] - meanR) * gain);
+  }
+  return out;
+}
+
+}  // namespace synth_detail
+
+namespace {
+
+using Maker = dsp::Stereo (*)(double);
+
+struct Entry {
+  std::string_view name;
+  Maker make;
+  synth_detail::MasterOptions options;
+};
+
+// Peak levels: everything sits at about -1 dBFS except the tick, which the
+// roulette fires many times a second and so stays a little under the rest.
+// Drive is where the loudest peak lands relative to the limiter: at 0.8 (the
+// knee) a sound is only normalised, which is right for sustained tones that
+// would otherwise pick up harmonics; the cheer and the music have sparse
+// transients and are driven into it so a few hits do not set their loudness.
+const Entry kEntries[] = {
+    {"sonidoBien", &synth_detail::chime, {-1.0, false, 0.8}},
+    {"sonidoCarta", &synth_detail::cardSwish, {-1.0, false, 0.8}},
+    {"sonidoDinero", &synth_detail::coins, {-1.0, false, 0.8}},
+    {"sonidoInvocar", &synth_detail::summonShimmer, {-1.0, false, 0.8}},
+    {"sonidoCansancio", &synth_detail::fallingTone, {-1.0, false, 0.8}},
+    {"sonidoCuracion", &synth_detail::softTick, {-4.0, false, 0.8}},
+    {"sonidoPitido", &synth_detail::whistle, {-1.0, false, 0.8}},
+    {"celebracion", &synth_detail::crowdCheer, {-1.0, false, 1.2}},
+    {"musica1", &synth_detail::menuTune, {-1.0, true, 1.4}},
+    {"musicaJuego", &synth_detail::matchTune, {-1.0, true, 1.4}},
+};
+
+}  // namespace
+
+Pcm synthesize(std::string_view name, int sampleRate) {
+  if (sampleRate < 8000 || sampleRate > 192000) throw std::invalid_argument("synthesize: unsupported sample rate");
+  for (const Entry& e : kEntries) {
+    if (e.name == name) return synth_detail::master(e.make(static_cast<double>(sampleRate)), sampleRate, e.options);
+  }
+  throw std::invalid_argument("synthesize: unknown sound '" + std::string(name) + "'");
+}
+
+std::vector<std::string> soundNames() {
+  std::vector<std::string> names;
+  for (const Entry& e : kEntries) names.emplace_back(e.name);
+  return names;
+}
+
+}  // namespace platform

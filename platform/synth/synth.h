@@ -1,0 +1,27 @@
+#pragma once
+// The game's sounds and its two music loops, synthesised in memory at
+// start-up so the repository carries no recorded audio.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct Pcm {
+  int sampleRate = 44100;
+  int channels = 2;
+  std::vector<std::int16_t> samples;  // interleaved L, R
+};
+
+// Known names: "sonidoBien", "sonidoCarta", "sonidoDinero", "sonidoInvocar",
+// "sonidoCansancio", "sonidoCuracion", "sonidoPitido", "celebracion",
+// "musica1", "musicaJuego". The two music names are loops: playing them
+// back to back is seamless. Throws std::invalid_argument for any other name
+// or a sample rate outside 8000..192000.
+Pcm synthesize(std::string_view name, int sampleRate = 44100);
+
+std::vector<std::string> soundNames();
+
+}  // namespace platform
