@@ -1,0 +1,99 @@
+#pragma once
+
+// A real server on 127.0.0.1 with a fresh database, and a small HTTPS client
+// that pins the server's certificate with full verification.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "cartas/server/server.h"
+
+namespace testing_server {
+
+inline constexpr const char* kAccess = "kAlt0";
+inline constexpr const char* kGame = "/resources/prueba/kalto/";
+
+struct Response {
+  int status = 0;
+  std::string body;
+};
+
+// Splits a reply into its "|"-terminated fields; whatever follows the last
+// "|" is returned as `rest`.
+struct Fields {
+  std::vector<std::string> items;
+  std::string rest;
+  const std::string& operator[](std::size_t i) const { return items.at(i); }
+  long long num(std::size_t i) const { return std::stoll(items.at(i)); }
+  std::size_t size() const { return items.size(); }
+};
+Fields split(const std::string& body);
+
+class Client {
+ public:
+  Client(std::uint16_t port, std::string certificatePem, bool plain = false)
+      : port_(port), cert_(std::move(certificatePem)), plain_(plain) {}
+  Response get(const std::string& target) const;
+
+ private:
+  std::uint16_t port_;
+  std::string cert_;
+  bool plain_;
+};
+
+class TestServer {
+ public:
+  explicit TestServer(bool plain = false);
+  ~TestServer();
+
+  std::uint16_t port() const { return server_->port(); }
+  const std::string& databasePath() const { return dbPath_; }
+  const std::string& certificate() const { return cert_; }
+  Client client() const { return Client(port(), cert_, plain_); }
+
+  // GET of a game endpoint with the right access value prepended.
+  Response call(const std::string& endpoint, const std::string& query) const;
+  // Same without adding the access value.
+  Response raw(const std::string& endpoint, const std::string& query) const;
+
+  // Every row of every table, for "nothing changed" checks.
+  std::string snapshot() const;
+  // One value from the database (first column of the first row), "" if none.
+  std::string scalar(const std::string& sql) const;
+
+  std::vector<std::string> logLines() const;
+
+ private:
+  std::filesystem::path dir_;
+  std::string dbPath_;
+  std::string cert_;
+  bool plain_;
+  mutable std::mutex logMutex_;
+  std::vector<std::string> log_;
+  std::unique_ptr<server::Server> server_;
+};
+
+// A fresh player id, unique within the test run.
+std::string newPlayerId();
+
+// One record of the squad reply.
+struct SquadCard {
+  long long id = 0;
+  int lineup = 0, level = 0, form = 0;
+  std::string name;
+  int pos = 0;
+  long long price = 0;
+  int weather = 0;
+};
+std::vector<SquadCard> squadOf(const TestServer& s, const std::string& playerId);
+// The squad upload query as the client builds it, flags as given.
+std::string squadQuery(const std::string& playerId, const std::vector<SquadCard>& cards,
+                       long long coins);
+// Whether the flagged cards make a lineup the client accepts.
+bool validLineup(const std::vector<SquadCard>& cards);
+
+}  // namespace testing_server
