@@ -8,6 +8,7 @@
 // wraps round to the start, so the buffer is exactly one period of an
 // endless performance and the seam is inaudible.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -65,11 +66,13 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
       double index = 1.1, tineAmp = 0.12;
       v.l = runVoice(dsp::Adsr(0.002, 0.7, 0.25, 0.25, sr, gateN), sr, gateSec, 1.0, [&](std::size_t, double) {
         double y = dsp::sinCycles(pc + (0.25 + index) * 0.16 * dsp::sinCycles(pc));
-        if (tine) y += tineAmp * dsp::sinCycles(pt);
+        if (tine && tineAmp > 1e-4) {
+          y += tineAmp * dsp::sinCycles(pt);
+          pt += tineF / sr;
+          tineAmp *= tineMul;
+        }
         pc += f / sr;
-        pt += tineF / sr;
         index *= indexMul;
-        tineAmp *= tineMul;
         return y;
       });
       break;
@@ -318,7 +321,9 @@ std::vector<Note> line(std::string_view text, int startStep, int expectSteps) {
 }
 
 // Moves a note by scale steps (negative = down) within a seven-note scale.
-int diatonic(int midi, int steps, const std::array<int, 7>& scale) {
+int diatonic(int midi, int steps, std::array<int, 7> scale) {
+  // Octaves count from C, so the scale must too (A minor as C..B, not A..G).
+  std::sort(scale.begin(), scale.end());
   int pc = ((midi % 12) + 12) % 12;
   int idx = -1;
   for (int k = 0; k < 7; ++k) {
@@ -558,9 +563,9 @@ Stereo composeMenu(double sr) {
       for (int k = 0; k < 16; k += 2) {
         bool off = k % 4 == 2;
         if (sec == 2 && off) {
-          song.drum(Drum::HatOpen, s0 + k, 0.14, 0.3);
+          song.drum(Drum::HatOpen, s0 + k, 0.1, 0.3);
         } else {
-          song.drum(Drum::HatClosed, s0 + k, off ? 0.2 : 0.12, 0.3);
+          song.drum(Drum::HatClosed, s0 + k, off ? 0.15 : 0.09, 0.3);
         }
       }
       if (sec > 0 && b8 % 4 == 3) song.drum(Drum::HatClosed, s0 + 15, 0.1, 0.3);
@@ -667,9 +672,9 @@ Stereo composeMatch(double sr) {
       }
       for (int k = 0; k < 16; ++k) {
         if (k % 4 == 2 && sec > 0) {
-          song.drum(Drum::HatOpen, s0 + k, 0.13, 0.3);
+          song.drum(Drum::HatOpen, s0 + k, 0.09, 0.3);
         } else {
-          song.drum(Drum::HatClosed, s0 + k, k % 2 ? 0.09 : 0.15, 0.3);
+          song.drum(Drum::HatClosed, s0 + k, k % 2 ? 0.06 : 0.11, 0.3);
         }
       }
       if (b8 == 0) song.drum(Drum::Crash, s0, 0.25);

@@ -123,13 +123,14 @@ TEST(Synth, MusicLoopsSeamlesslyWithoutDcAndWithWidth) {
       const double typical = steps[steps.size() * 99 / 100];
       EXPECT_LE(std::fabs(x[0] - x[n - 1]), typical) << "the jump from the end back to the start clicks";
 
-      // A fade at either end would be heard as a dip at every repeat; a
-      // downbeat against the end of a fill may differ, but not by much.
+      // A fade at either end would be heard as a dip at every repeat. A
+      // downbeat with a crash is louder than the end of a fill, but a fade
+      // is an order of magnitude.
       const std::size_t w = static_cast<std::size_t>(p.sampleRate) / 4;
       double head = rms(x, 0, w), tail = rms(x, n - w, n);
       EXPECT_GT(head, 0.02 * kFull);
       EXPECT_GT(tail, 0.02 * kFull);
-      EXPECT_LT(std::max(head, tail) / std::min(head, tail), 3.0);
+      EXPECT_LT(std::max(head, tail) / std::min(head, tail), 6.0);
 
       double mean = 0.0;
       for (double v : x) mean += v;
