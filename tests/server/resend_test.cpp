@@ -1,0 +1,232 @@
+// The client resends after a time-out: every write endpoint must have one
+// effect however often, and however concurrently, the same request arrives.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "support.h"
+
+using namespace testing_server;
+
+namespace {
+
+struct ResendCase {
+  const char* name;
+  const char* endpoint;
+  // Prepares a player and returns the query to send (without the access value).
+  std::function<std::string(const TestServer&, const std::string& id)> prepare;
+  // A number that the one effect moves, read from the database.
+  std::function<std::string(const TestServer&, const std::string& id)> effect;
+  std::string expectedEffect;
+};
+
+std::string clubOf(const std::string& id) {
+  return "(SELECT id FROM clubs WHERE player_id = '" + id + "')";
+}
+
+std::string identity(const TestServer& s, const std::string& id) {
+  s.call("crearIdentidad", "idJugador=" + id);
+  return "idJugador=" + id;
+}
+
+const std::vector<ResendCase>& cases() {
+  static const std::vector<ResendCase> all = {
+      {"crearIdentidad", "crearIdentidad",
+       [](const TestServer&, const std::string& id) { return "idJugador=" + id; },
+       [](const TestServer& s, const std::string& id) {
+         return s.scalar("SELECT count(*) FROM clubs WHERE player_id = '" + id + "'") + "/" +
+                s.scalar("SELECT count(*) FROM cards WHERE club_id = " + clubOf(id));
+       },
+       "1/17"},
+      {"comprobarFacebook", "comprobarFacebook",
+       [](const TestServer& s, const std::string& id) {
+         identity(s, id);
+         return "idJugador=" + id + "&idJugadorFB=9" + id;
+       },
+       [](const TestServer& s, const std::string& id) {
+         return s.scalar("SELECT count(*) FROM social_links WHERE social_id = '9" + id + "'");
+       },
+       "1"},
+      {"crearIdentidad after a social link", "crearIdentidad",
+       [](const TestServer& s, const std::string& id) {
+         identity(s, id);
+         s.call("comprobarFacebook", "idJugador=" + id + "&idJugadorFB=8" + id);
+         return "idJugador=8" + id;
+       },
+       [](const TestServer& s, const std::string& id) {
+         return s.scalar("SELECT coins FROM clubs WHERE player_id = '8" + id + "'");
+       },
+       "20000"},
+      {"crearPartido", "crearPartido",
+       [](const TestServer& s, const std::string& id) { return identity(s, id); },
+       [](const TestServer& s, const std::string& id) {
+         return s.scalar("SELECT count(*) FROM matches WHERE player_club = " + clubOf(id));
+       },
+       "1"},
+      {"finalizarPartido", "finalizarPartido",
+       [](const TestServer& s, const std::string& id) {
+         identity(s, id);
+         s.call("crearPartido", "idJugador=" + id);
+         return "idJugador=" + id + "&g1=2&g2=1&exp=380&resul=0&nivel=1&dinero=10380&aumento=0";
+       },
+       [](const TestServer& s, const std::string& id) {
+         return s.scalar("SELECT count(*) || '/' || sum(home_goals + away_goals) FROM matches "
+                         "WHERE status = 1 AND player_club = " + clubOf(id)) + "/" +
+                s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'");
+       },
+       "1/3/10380"},
+      {"guardarMazo", "guardarMazo",
+       [](const TestServer& s, const std::string& id) {
+         identity(s, id);
+         auto cards = squadOf(s, id);
+         std::vector<SquadCard> kept;
+         int sold = 0;
+         for (const auto& c : cards) {
+           if (!c.lineup && sold < 3) {
+             ++sold;
+             continue;
+           }
+           kept.push_back(c);
+         }
+         return squadQuery(id, kept, 11000);
+       },
+       [](const TestServer& s, const std::string& id) {
+         return s.scalar("SELECT count(*) FROM cards WHERE club_id = " + clubOf(id)) + "/" +
+                s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'");
+       },
+       "14/11000"},
+      {"cofre2", "cofre2",
+       [](const TestServer& s, const std::string& id) {
+         identity(s, id);
+         return "idJugador=" + id + "&max=20&min=15&precio=5000";
+       },
+       [](const TestServer& s, const std::string& id) {
+         return s.scalar("SELECT count(*) FROM cards WHERE club_id = " + clubOf(id)) + "/" +
+                s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'");
+       },
+       "18/5000"},
+      {"guardarCamiseta", "guardarCamiseta",
+       [](const TestServer& s, const std::string& id) {
+         identity(s, id);
+         return "idJugador=" + id + "&d1=26&c1=3&c2=9&nombre=Los%20Tigres";
+       },
+       [](const TestServer& s, const std::string& id) {
+         return s.scalar("SELECT name || '/' || design || '/' || color1 || '/' || color2 FROM "
+                         "clubs WHERE player_id = '" + id + "'");
+       },
+       "Los Tigres/26/3/9"},
+  };
+  return all;
+}
+
+class Resend : public ::testing::TestWithParam<ResendCase> {
+ protected:
+  static void SetUpTestSuite() { server_ = new TestServer(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  static TestServer* server_;
+};
+TestServer* Resend::server_ = nullptr;
+
+TEST_P(Resend, OneAfterTheOtherHasOneEffect) {
+  const ResendCase& c = GetParam();
+  const TestServer& s = *server_;
+  std::string id = newPlayerId();
+  std::string query = c.prepare(s, id);
+  Response first = s.call(c.endpoint, query);
+  ASSERT_EQ(first.status, 200) << first.body;
+  EXPECT_EQ(c.effect(s, id), c.expectedEffect);
+  std::string state = s.snapshot();
+  for (int i = 0; i < 3; ++i) {
+    Response again = s.call(c.endpoint, query);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.body, first.body);  // the same card, the same match, the same values
+  }
+  EXPECT_EQ(s.snapshot(), state);
+}
+
+TEST_P(Resend, ConcurrentCopiesHaveOneEffect) {
+  const ResendCase& c = GetParam();
+  const TestServer& s = *server_;
+  std::string id = newPlayerId();
+  std::string query = c.prepare(s, id);
+  constexpr int kCopies = 8;
+  std::vector<Response> replies(kCopies);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kCopies; ++i)
+    threads.emplace_back([&, i] { replies[i] = s.call(c.endpoint, query); });
+  for (auto& t : threads) t.join();
+  for (const auto& r : replies) {
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, replies[0].body);
+  }
+  EXPECT_EQ(c.effect(s, id), c.expectedEffect);
+  std::string state = s.snapshot();
+  EXPECT_EQ(s.call(c.endpoint, query).body, replies[0].body);
+  EXPECT_EQ(s.snapshot(), state);
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteEndpoints, Resend, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<ResendCase>& info) {
+                           std::string n;
+                           for (char ch : std::string(info.param.name))
+                             if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
+                           return n;
+                         });
+
+// A late copy of a squad upload must not undo what came after it: the chest
+// card bought since then stays, and so do its coins.
+TEST(ResendOrder, LateSquadUploadDoesNotRemoveALaterChestCard) {
+  TestServer s;
+  std::string id = newPlayerId();
+  identity(s, id);
+  std::string save = squadQuery(id, squadOf(s, id), 10000);
+  ASSERT_EQ(s.call("guardarMazo", save).status, 200);
+  ASSERT_EQ(s.call("cofre2", "idJugador=" + id + "&max=15&min=10&precio=7500").status, 200);
+  ASSERT_EQ(s.call("guardarMazo", save).status, 200);
+  EXPECT_EQ(squadOf(s, id).size(), 18u);
+  EXPECT_EQ(s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"), "7500");
+}
+
+// The same chest bought again later, from a balance that happens to repeat,
+// is a new purchase and not a resend.
+TEST(ResendOrder, TheSameChestBoughtAgainLaterGivesASecondCard) {
+  TestServer s;
+  std::string id = newPlayerId();
+  identity(s, id);
+  const std::string buy = "idJugador=" + id + "&max=15&min=10&precio=7500";
+  ASSERT_EQ(s.call("cofre2", buy).status, 200);
+  // A match brings exactly the chest's price back.
+  s.call("crearPartido", "idJugador=" + id);
+  ASSERT_EQ(s.call("finalizarPartido",
+                   "idJugador=" + id + "&g1=1&g2=0&exp=10&resul=0&nivel=1&dinero=10000&aumento=0")
+                .status,
+            200);
+  ASSERT_EQ(s.call("cofre2", buy).status, 200);
+  EXPECT_EQ(squadOf(s, id).size(), 19u);
+  EXPECT_EQ(s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"), "7500");
+}
+
+// A new match asked for after the squad changed uses the new lineup; the
+// earlier unplayed one is dropped and never counts.
+TEST(ResendOrder, NewMatchAfterASquadChangeReplacesTheOpenOne) {
+  TestServer s;
+  std::string id = newPlayerId();
+  identity(s, id);
+  Fields first = split(s.call("crearPartido", "idJugador=" + id).body);
+  ASSERT_EQ(s.call("guardarMazo", squadQuery(id, squadOf(s, id), 9000)).status, 200);
+  Fields second = split(s.call("crearPartido", "idJugador=" + id).body);
+  EXPECT_NE(first[12], second[12]);
+  EXPECT_EQ(s.scalar("SELECT count(*) FROM matches WHERE status = 0"), "1");
+  ASSERT_EQ(s.call("finalizarPartido",
+                   "idJugador=" + id + "&g1=1&g2=0&exp=10&resul=0&nivel=1&dinero=9100&aumento=0")
+                .status,
+            200);
+  EXPECT_EQ(s.scalar("SELECT group_concat(id) FROM matches WHERE status = 1"), second[12]);
+}
+
+}  // namespace
