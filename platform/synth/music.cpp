@@ -358,12 +358,7 @@ class Song {
   std::size_t stepFrames() const { return step_; }
 
   void note(Inst inst, int step, int len, int midi, double gain, double pan, double send = 0.0) {
-    auto key = std::make_tuple(static_cast<int>(inst), midi, len);
-    auto it = voices_.find(key);
-    if (it == voices_.end()) {
-      double gate = static_cast<double>(len * static_cast<int>(step_)) / sr_;
-      it = voices_.emplace(key, renderVoice(inst, midi, gate * 0.92, sr_)).first;
-    }
+    auto it = voice(inst, midi, len);
     place(it->second, step, gain, pan, inst == Inst::Pad);
     if (send > 0.0) {
       // The echo bus is mono; the ping-pong spreads it.
@@ -376,6 +371,31 @@ class Song {
         if (++pos == n) pos = 0;
       }
     }
+  }
+
+  // A held pad chord, panned note by note. Chords repeat bar after bar, so
+  // each is summed once into one stereo voice: a third of the mixing.
+  void padChord(int step, int len, const std::array<int, 3>& tones, const std::array<double, 3>& pans, double gain) {
+    auto key = std::make_tuple(tones[0], tones[1], tones[2], len);
+    auto it = chords_.find(key);
+    if (it == chords_.end()) {
+      Voice sum;
+      for (std::size_t k = 0; k < 3; ++k) {
+        const Voice& v = voice(Inst::Pad, tones[k], len)->second;
+        float gl, gr;
+        dsp::panGains(pans[k], gl, gr);
+        if (sum.l.size() < v.l.size()) {
+          sum.l.resize(v.l.size(), 0.0f);
+          sum.r.resize(v.l.size(), 0.0f);
+        }
+        for (std::size_t i = 0; i < v.l.size(); ++i) {
+          sum.l[i] += gl * v.l[i];
+          sum.r[i] += gr * v.r[i];
+        }
+      }
+      it = chords_.emplace(key, std::move(sum)).first;
+    }
+    place(it->second, step, gain, 0.0, true, false);
   }
 
   void drum(Drum d, int step, double gain, double pan = 0.0) {
@@ -411,9 +431,19 @@ class Song {
   Stereo take() { return std::move(mix_); }
 
  private:
-  void place(const Voice& v, int step, double gain, double pan, bool duck) {
-    float gl, gr;
-    dsp::panGains(pan, gl, gr);
+  std::map<std::tuple<int, int, int>, Voice>::iterator voice(Inst inst, int midi, int len) {
+    auto key = std::make_tuple(static_cast<int>(inst), midi, len);
+    auto it = voices_.find(key);
+    if (it == voices_.end()) {
+      double gate = static_cast<double>(len * static_cast<int>(step_)) / sr_;
+      it = voices_.emplace(key, renderVoice(inst, midi, gate * 0.92, sr_)).first;
+    }
+    return it;
+  }
+
+  void place(const Voice& v, int step, double gain, double pan, bool duck, bool applyPan = true) {
+    float gl = 1.0f, gr = 1.0f;
+    if (applyPan) dsp::panGains(pan, gl, gr);
     gl *= static_cast<float>(gain);
     gr *= static_cast<float>(gain);
     const std::size_t at = static_cast<std::size_t>(step) * step_;
@@ -440,6 +470,7 @@ class Song {
   std::vector<float> send_;
   std::vector<float> duck_;
   std::map<std::tuple<int, int, int>, Voice> voices_;
+  std::map<std::tuple<int, int, int, int>, Voice> chords_;
   std::map<Drum, Voice> drums_;
 };
 
@@ -458,12 +489,7 @@ void addHarmony(Song& song, Inst inst, const std::vector<Note>& notes, const std
 // One chord per bar, held, under the pump.
 void addPads(Song& song, const std::vector<Chord>& chords, int fromBar, double gain) {
   for (std::size_t b = 0; b < chords.size(); ++b) {
-    auto tones = triad(chords[b], 57);
-    const double pans[] = {-0.5, 0.1, 0.5};
-    for (int k = 0; k < 3; ++k) {
-      song.note(Inst::Pad, (fromBar + static_cast<int>(b)) * kBar, kBar, tones[static_cast<std::size_t>(k)], gain,
-                pans[k]);
-    }
+    song.padChord((fromBar + static_cast<int>(b)) * kBar, kBar, triad(chords[b], 57), {-0.5, 0.1, 0.5}, gain);
   }
 }
 
