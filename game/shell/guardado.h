@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/shell/claves.h"
 #include "platform/ini_store.h"
 
 namespace game {
@@ -35,6 +36,16 @@ class Guardado {
   }
   void escribir(std::string_view sec, std::string_view key, const std::string& v) {
     ini_.writeString(sec, key, v);
+  }
+
+  // The same through the named keys, which also fix each key's kind.
+  double numero(const claves::ClaveNumero& k, double def) { return numero(k.seccion, k.nombre, def); }
+  std::string texto(const claves::ClaveTexto& k, std::string_view def) {
+    return texto(k.seccion, k.nombre, def);
+  }
+  void escribir(const claves::ClaveNumero& k, double v) { escribir(k.seccion, k.nombre, v); }
+  void escribir(const claves::ClaveTexto& k, std::string_view v) {
+    ini_.writeString(k.seccion, k.nombre, v);
   }
 
  private:

@@ -1,0 +1,27 @@
+#include "game/shell/menu.h"
+
+#include "game/shell/paleta.h"
+#include "game/shell/texto.h"
+#include "platform/fonts.h"
+
+namespace game {
+
+void botonPartido::onCreate() {
+  BotonPush::onCreate();
+  // Every visit to the menu ends the last match's weather, so no card shows
+  // its highlight before the next match picks a new one.
+  g().tiempo = 4;
+}
+
+void botonPartido::onDraw() {
+  BotonPush::onDraw();
+  constexpr float kCentro = platform::kScreenWidth / 2.0f;
+  centrarTexto(canvas());
+  textoColor(canvas(), kCentro, 544, 2, "El Torneo comenzará en una semana", platform::kWhite,
+             platform::kBlack, platform::kFont2);
+  textoColor(canvas(), kCentro, 608, 2,
+             "Además ya no competiréis sólo con hispanos, si no a nivel mundial", kAmarillo,
+             platform::kBlack, platform::kFont2);
+}
+
+}  // namespace game
