@@ -276,16 +276,17 @@ Stereo crowdCheer(double sr) {
     }
   }
 
-  {  // the bed: independent noise per side makes it wide
-    dsp::Svf l1, l2, l3, r1, r2, r3;
-    l1.set(500.0, 0.8, sr); l2.set(1100.0, 0.9, sr); l3.set(2300.0, 1.0, sr);
-    r1.set(540.0, 0.8, sr); r2.set(1180.0, 0.9, sr); r3.set(2200.0, 1.0, sr);
+  {  // the bed: independent noise per side makes it wide; the upper bands
+     // are the presence that tells a cheer from a rumble
+    dsp::Svf l1, l2, l3, l4, r1, r2, r3, r4;
+    l1.set(450.0, 0.9, sr); l2.set(1100.0, 0.9, sr); l3.set(2300.0, 1.0, sr); l4.set(3600.0, 1.2, sr);
+    r1.set(480.0, 0.9, sr); r2.set(1180.0, 0.9, sr); r3.set(2200.0, 1.0, sr); r4.set(3800.0, 1.2, sr);
     for (std::size_t i = 0; i < n; ++i) {
       double a = rng.white(), b = rng.white();
-      double l = l1.bp(a) + 0.8 * l2.bp(a) + 0.45 * l3.bp(a);
-      double r = r1.bp(b) + 0.8 * r2.bp(b) + 0.45 * r3.bp(b);
-      s.l[i] += static_cast<float>(0.55 * l * roar[i]);
-      s.r[i] += static_cast<float>(0.55 * r * roar[i]);
+      double l = 0.6 * l1.bp(a) + l2.bp(a) + 0.75 * l3.bp(a) + 0.35 * l4.bp(a);
+      double r = 0.6 * r1.bp(b) + r2.bp(b) + 0.75 * r3.bp(b) + 0.35 * r4.bp(b);
+      s.l[i] += static_cast<float>(0.6 * l * roar[i]);
+      s.r[i] += static_cast<float>(0.6 * r * roar[i]);
     }
   }
 
@@ -300,20 +301,21 @@ Stereo crowdCheer(double sr) {
     double atk = rng.range(0.08, 0.3);
     double f1 = rng.range(600.0, 820.0), f2 = rng.range(1000.0, 1500.0);
     double pan = rng.range(-0.85, 0.85);
-    dsp::Svf form1, form2;
+    dsp::Svf form1, form2, form3;
     form1.set(f1, 5.0, sr);
     form2.set(f2, 6.0, sr);
+    form3.set(rng.range(2300.0, 2800.0), 7.0, sr);
     dsp::Osc osc;
     std::vector<float> voice(framesFor(dur, sr));
     const std::size_t at = framesFor(start, sr);
     for (std::size_t i = 0; i < voice.size() && at + i < n; ++i) {
       double t = static_cast<double>(i) / sr;
       double contour = 1.0 + (rise - 1.0) * smoothstep(t / 0.3) - 0.08 * std::max(0.0, t - 0.3) / dur;
-      double f = f0 * contour * (1.0 + 0.015 * dsp::sinCycles(vibRate * t + vibPhase));
-      double src = osc.saw(f / sr) + 0.35 * rng.white();
-      double y = form1.bp(src) + 0.7 * form2.bp(src);
+      double f = f0 * contour * (1.0 + 0.025 * dsp::sinCycles(vibRate * t + vibPhase));
+      double src = osc.saw(f / sr) + 0.7 * rng.white();
+      double y = 0.8 * form1.bp(src) + form2.bp(src) + 0.45 * form3.bp(src);
       double env = smoothstep(t / atk) * (1.0 - smoothstep((t - (dur - 0.5)) / 0.5));
-      voice[i] = static_cast<float>(0.16 * y * env * roar[at + i]);
+      voice[i] = static_cast<float>(0.12 * y * env * roar[at + i]);
     }
     addAt(s, voice, start, 1.0, pan, sr);
   }
@@ -330,7 +332,7 @@ Stereo crowdCheer(double sr) {
       clap[i] = static_cast<float>(bp.bp(rng.white()) * e);
     }
     std::size_t at = std::min(n - 1, framesFor(t0, sr));
-    addAt(s, clap, t0, 0.5 * roar[at], rng.range(-0.9, 0.9), sr);
+    addAt(s, clap, t0, 0.9 * roar[at], rng.range(-0.9, 0.9), sr);
   }
   fadeOut(s, 0.1, sr);
   return s;
