@@ -34,6 +34,12 @@ class camisetaVersus : public Objeto {
   std::string numero = "?";
 };
 
+// The "VS" between the two panels.
+class emblemaVersus : public Objeto {
+ public:
+  explicit emblemaVersus(Juego& j) : Objeto(j) { sprite = "Spr_vs"; }
+};
+
 // The player's club and the opponent's.
 class camisetaVersus1 : public camisetaVersus {
  public:

@@ -12,7 +12,7 @@ inline constexpr float kFueraX = -400;
 
 // The middle band: the player's pair on the left, the computer's on the right,
 // a sum star between the cards of each pair and the ball between the pairs.
-inline constexpr float kMesaY = 300;
+inline constexpr float kMesaY = 252;
 inline constexpr float kObjetivoX[5] = {0, 150, 370, 654, 874};
 inline constexpr float kEstrellaX[3] = {0, 260, 764};
 inline constexpr float kPelotaX = 512;

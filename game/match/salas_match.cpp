@@ -1,10 +1,35 @@
+#include "game/match/crear_partido.h"
+#include "game/match/partido.h"
+#include "game/match/disposicion.h"
+#include "game/shell/fondo.h"
 #include "game/shell/juego.h"
 #include "game/shell/salas.h"
 
 namespace game {
 
-void poblar_r_versus(Juego&) {}
-void poblar_r_juegoCartas(Juego&) {}
+void poblar_r_versus(Juego& j) {
+  j.crear<fondo>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f, "Spr_fondo");
+  j.crear<crearPartido>(platform::kScreenWidth / 2.0f, 690);
+  j.crear<camisetaVersus1>(250, 370);
+  j.crear<camisetaVersus2>(774, 370);
+  j.crear<emblemaVersus>(platform::kScreenWidth / 2.0f, 370);
+}
+
+void poblar_r_juegoCartas(Juego& j) {
+  namespace d = disposicion;
+  j.s.audio.stopAll();
+  j.s.audio.play("musicaJuego", true);
+  j.crear<fondoPartido>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
+  // The scoreboard picks the weather before anything can read it.
+  j.crear<panelMarcadorPartido>(d::kMarcadorX, d::kMarcadorY);
+  j.crear<descargarMazo>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
+  j.crear<cronoCartas>(d::kCronoX, d::kCronoY);
+  j.crear<botonListarPorteros>(d::kListarX, d::kListarY);
+  for (int n = 1; n <= 4; ++n) j.crear<cartaObjetivo>(d::kObjetivoX[n], d::kMesaY, n);
+  j.crear<estrellaSuma>(d::kEstrellaX[1], d::kMesaY, 1);
+  j.crear<estrellaSuma>(d::kEstrellaX[2], d::kMesaY, 2);
+}
+
 void poblar_r_analisis(Juego&) {}
 void poblar_r_finalizarPartido(Juego&) {}
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/shell/boton.h"
+#include "game/shell/fondo.h"
 #include "game/shell/juego.h"
 
 namespace game {
@@ -46,6 +47,7 @@ class botonPelota : public BotonPush {
   explicit botonPelota(Juego& j);
   void onStep() override;
   void onDraw() override;
+  void onPress() override;
   bool condicion() const override;
   void accion() override;
 
@@ -68,7 +70,7 @@ class estrellaSuma : public Objeto {
 // The board's background; it also shows the effects meant to lie behind the
 // cards (a cloud drifting over the pitch), which would otherwise be hidden
 // beneath the opaque pitch.
-class fondoPartido : public Objeto {
+class fondoPartido : public fondo {
  public:
   explicit fondoPartido(Juego& j);
   void onDraw() override;
@@ -78,8 +80,10 @@ class fondoPartido : public Objeto {
 // positions; see the parity rule in the .cpp.
 void cambiarCartasPos(Juego& j, int p);
 
-// The ball may start the turn: both player slots hold a card, or the hand has
-// no card of the turn's positions left to fill an empty one.
+// The table is set: both player slots hold a card, or the hand has no card of
+// the turn's positions left to fill an empty one (that slot then counts 0).
+// Without the second half a lineup short of defenders, or one thinned out by
+// eliminations, could never start its turn.
 bool mesaLista(Juego& j);
 
 }  // namespace game

@@ -1,0 +1,102 @@
+#include "game/match/crear_partido.h"
+
+#include "game/net/direccion.h"
+#include "game/shell/camiseta.h"
+#include "game/shell/guardado.h"
+#include "game/shell/paleta.h"
+#include "game/shell/texto.h"
+#include "platform/fonts.h"
+
+namespace game {
+
+namespace {
+constexpr int kLimiteCreacion = 1500;
+
+// Five fields of one club, in reply order.
+struct Club {
+  std::string nombre;
+  int nivel = 0, d1 = 0, c1 = 0, c2 = 0;
+};
+
+Club leerClub(LectorRegistros& l) {
+  Club c;
+  c.nombre = l.texto();
+  c.nivel = l.entero();
+  c.d1 = l.entero();
+  c.c1 = l.entero();
+  c.c2 = l.entero();
+  return c;
+}
+
+void vestir(camisetaVersus* panel, const Club& c) {
+  if (!panel) return;
+  panel->nombre = c.nombre;
+  panel->numero = std::to_string(c.nivel);
+  panel->tipoDisenyo = c.d1;
+  panel->color1 = devuelveColorIndice(c.c1);
+  panel->color2 = devuelveColorIndice(c.c2);
+}
+}  // namespace
+
+crearPartido::crearPartido(Juego& j)
+    : Controlador(j, "crearPartido", kLimiteCreacion, Espera::AlturaPropia) {}
+
+void crearPartido::onCreate() {
+  std::string id;
+  {
+    Guardado s(j.s.ini);
+    id = s.texto(claves::config::idJugador, "123456");
+  }
+  enviar(Consulta().texto("idJugador", id));
+}
+
+void crearPartido::atenderRespuesta() {
+  LectorRegistros l = lector();
+  const Club propio = leerClub(l);
+  const Club rival = leerClub(l);
+  const int exp = l.entero();
+  const int dinero = l.entero();
+  const double idPartido = l.numero();
+
+  vestir(j.buscar<camisetaVersus1>(), propio);
+  vestir(j.buscar<camisetaVersus2>(), rival);
+
+  Guardado s(j.s.ini);
+  s.escribir(claves::config::equipo, propio.nombre);
+  s.escribir(claves::config::d1, propio.d1);
+  s.escribir(claves::config::c1, propio.c1);
+  s.escribir(claves::config::c2, propio.c2);
+  s.escribir(claves::config::nivel, propio.nivel);
+  s.escribir(claves::versus::equipo, rival.nombre);
+  s.escribir(claves::versus::d1, rival.d1);
+  s.escribir(claves::versus::c1, rival.c1);
+  s.escribir(claves::versus::c2, rival.c2);
+  s.escribir(claves::versus::nivel, rival.nivel);
+  s.escribir(claves::config::idPartido, numeroComoTexto(idPartido));
+  s.escribir(claves::config::dinero, dinero);
+  s.escribir(claves::config::exp, exp);
+
+  alarm[0] = kEsperaPartido;
+}
+
+void crearPartido::onAlarm(int n) {
+  if (n == 0) j.irA(r_juegoCartas);
+}
+
+camisetaVersus::camisetaVersus(Juego& j, std::string esperando) : Objeto(j), nombre(std::move(esperando)) {}
+
+void camisetaVersus::onCreate() {
+  sprite = "Spr_panelVersus";
+  depth = 20;
+}
+
+void camisetaVersus::onDraw() {
+  platform::Canvas& c = canvas();
+  Objeto::onDraw();
+  dibujarCamiseta(c, x, y - 70, 1, tipoDisenyo, color1, color2);
+  centrarTexto(c);
+  textoColor(c, x, y + 80, 2, nombre, platform::kBlack, platform::kWhite, platform::kFont2);
+  textoColor(c, x, y + 135, 2, numero, platform::kBlack, platform::kWhite, platform::kFont4);
+}
+
+}  // namespace game

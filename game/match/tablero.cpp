@@ -1,0 +1,202 @@
+#include "game/match/tablero.h"
+
+#include "game/match/carta_objetivo.h"
+#include "game/match/descargar_mazo.h"
+#include "game/match/secuenciador.h"
+#include "game/shell/paleta.h"
+#include "game/shell/redondeo.h"
+#include "game/shell/texto.h"
+#include "platform/effects.h"
+#include "platform/fonts.h"
+
+namespace game {
+
+namespace {
+constexpr platform::Color kGris{128, 128, 128};
+constexpr platform::Color kVerdeListo{0, 255, 0};
+
+void imagen(platform::Canvas& c, std::string_view sprite, int frame, float x, float y) {
+  platform::SpriteDraw d;
+  d.sprite = sprite;
+  d.frame = frame;
+  d.x = x;
+  d.y = y;
+  c.drawSprite(d);
+}
+}  // namespace
+
+// --- scoreboard ---------------------------------------------------------------
+
+panelMarcadorPartido::panelMarcadorPartido(Juego& j) : Objeto(j) {}
+
+void panelMarcadorPartido::onCreate() {
+  sprite = "Spr_panelMarcador";
+  depth = 40;
+  marcador1 = 0;
+  marcador2 = 0;
+  // A rounded uniform draw: clear and snow come up half as often as rain and cloud.
+  g().tiempo = redondear(azar().real(0, 3));
+}
+
+void panelMarcadorPartido::onStep() {
+  platform::Effects& fx = j.s.effects;
+  switch (g().tiempo) {
+    case 1:
+      fx.create(platform::EffectKind::Rain, platform::kScreenWidth / 2.0f, 0,
+                platform::EffectSize::Medium, kGris);
+      break;
+    case 2: {
+      const float cx = static_cast<float>(azar().real(0, platform::kScreenWidth));
+      const float cy = static_cast<float>(azar().real(0, platform::kScreenHeight));
+      const auto tam = azar().choose({platform::EffectSize::Small, platform::EffectSize::Medium,
+                                      platform::EffectSize::Large});
+      fx.create(platform::EffectKind::Cloud, cx, cy, tam, kGris, true);
+      break;
+    }
+    case 3:
+      fx.create(platform::EffectKind::Snow, platform::kScreenWidth / 2.0f, 0,
+                platform::EffectSize::Medium, kGris);
+      break;
+    default:
+      break;
+  }
+}
+
+void panelMarcadorPartido::onDraw() {
+  platform::Canvas& c = canvas();
+  Objeto::onDraw();
+  // The panel's art keeps a square at its left for the weather and the rest for
+  // the turn kind over the score, with the turn pips along the bottom.
+  imagen(c, "Spr_tiempoClima", g().tiempo, x - 162, y - 2);
+  const descargarMazo* m = j.buscar<descargarMazo>();
+  const int turno = m ? m->turno : 1;
+  centrarTexto(c);
+  const float cx = x + 45;
+  textoColor(c, cx, y - 27, 0, turno % 2 == 1 ? "ATACAS" : "DEFIENDES", kAmarillo, platform::kBlack,
+             platform::kFuenteAmistoso50);
+  textoColor(c, cx, y + 17, 0, std::to_string(marcador1) + " - " + std::to_string(marcador2),
+             kAmarillo, platform::kBlack, platform::kFuenteAmistoso50);
+  imagen(c, "Spr_marcadorTurno", turno, cx, y + 47);
+}
+
+// --- speed control ------------------------------------------------------------
+
+cronoCartas::cronoCartas(Juego& j) : Objeto(j) {}
+
+void cronoCartas::onCreate() {
+  sprite = "Spr_cronoCartas";
+  depth = 40;
+  numero = 1;
+  g().velocidad = 60;
+}
+
+void cronoCartas::onPress() {
+  audio().play("sonidoBien");
+  switch (numero) {
+    case 1:
+      numero = 2;
+      g().velocidad = 30;
+      break;
+    case 2:
+      numero = 4;
+      g().velocidad = 15;
+      break;
+    default:
+      numero = 1;
+      g().velocidad = 60;
+      break;
+  }
+}
+
+void cronoCartas::onDraw() {
+  Objeto::onDraw();
+  centrarTexto(canvas());
+  textoColor(canvas(), x, y + 52, 2, "Acelerar x " + std::to_string(numero), platform::kBlack,
+             kNaranja, platform::kFont5);
+}
+
+// --- list button --------------------------------------------------------------
+
+botonListarPorteros::botonListarPorteros(Juego& j) : BotonPush(j, "Spr_botonListar", "sonidoBien") {
+  depth = 40;
+}
+
+bool botonListarPorteros::condicion() const {
+  const descargarMazo* m = j.buscar<descargarMazo>();
+  return m && m->descarga == 2;
+}
+
+void botonListarPorteros::accion() {
+  pos = pos >= 4 ? 1 : pos + 1;
+  trace("ejecutando codigo de pos: " + std::to_string(pos));
+  cambiarCartasPos(j, pos);
+}
+
+// --- ball ---------------------------------------------------------------------
+
+botonPelota::botonPelota(Juego& j) : BotonPush(j, "Spr_botonPelota") { depth = 45; }
+
+// The ball is only there to press while the table is set and it is not the
+// roulette's turn; the sequencer ignores it as well.
+void botonPelota::onPress() {
+  if (existeSecuenciador(j) || existeRuleta(j) || !mesaLista(j)) return;
+  BotonPush::onPress();
+}
+
+bool botonPelota::condicion() const {
+  const descargarMazo* m = j.buscar<descargarMazo>();
+  return m && m->descarga == 2 && !existeRuleta(j) && mesaLista(j);
+}
+
+void botonPelota::accion() {
+  if (existeSecuenciador(j)) return;
+  descargarMazo* m = j.buscar<descargarMazo>();
+  if (!m || !m->crearSecuenciador) return;
+  m->crearSecuenciador(j, x, y);
+  imagenVisible = false;
+}
+
+void botonPelota::onStep() {
+  if (!imagenVisible && !existeSecuenciador(j)) imagenVisible = true;
+}
+
+void botonPelota::onDraw() {
+  if (existeRuleta(j) || !mesaLista(j)) return;
+  if (imagenVisible) Objeto::onDraw();
+  centrarTexto(canvas());
+  textoColor(canvas(), x, y + (pulsado() ? 2.0f : 0.0f), 3, "LISTO!", kVerdeListo, platform::kBlack,
+             platform::kFont2);
+}
+
+// --- sum stars ----------------------------------------------------------------
+
+estrellaSuma::estrellaSuma(Juego& j, int numero) : Objeto(j), numero_(numero) {
+  sprite = "Spr_estrellaSuma";
+  depth = 55;
+}
+
+int estrellaSuma::suma() const {
+  const int a = numero_ == 1 ? 1 : 3;
+  int s = 0;
+  for (int n = a; n <= a + 1; ++n)
+    if (const cartaObjetivo* o = buscarCartaObjetivo(j, n)) s += o->nivel;
+  return s;
+}
+
+void estrellaSuma::onDraw() {
+  Objeto::onDraw();
+  centrarTexto(canvas());
+  textoColor(canvas(), x, y, 3, std::to_string(suma()), platform::kBlack, platform::kWhite,
+             platform::kFont4);
+}
+
+// --- background ---------------------------------------------------------------
+
+fondoPartido::fondoPartido(Juego& j) : fondo(j, "Spr_fondoPartido") {}
+
+void fondoPartido::onDraw() {
+  Objeto::onDraw();
+  j.s.effects.drawBelow(canvas());
+}
+
+}  // namespace game

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "game/match/crear_partido.h"
+#include "game/shell/paleta.h"
+#include "platform/fonts.h"
+#include "tests/support/harness.h"
+
+using testing_support::Harness;
+
+namespace {
+
+constexpr const char* kRespuesta =
+    "Los Tigres|7|12|2|5|Rayo Norte|9|3|1|24|4321|98765|4455|";
+
+std::vector<testing_support::DrawCall> camisetas(const Harness& h) { return h.sprites("Spr_disenyoCamiseta"); }
+
+}  // namespace
+
+TEST(Versus, AsksForTheMatchWithThePlayersIdOrTheDefault) {
+  for (const char* guardado : {"99887766554433", ""}) {
+    Harness h;
+    if (*guardado) {
+      h.ini().open("set.vkz");
+      h.ini().writeString("CONFIG", "idJugador", guardado);
+      h.ini().close();
+    }
+    h.server.silence("crearPartido");
+    h.start(game::r_versus);
+    const auto* q = h.server.last("crearPartido");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->keys(), (std::vector<std::string>{"valid", "idJugador"}));
+    EXPECT_EQ(q->value("idJugador"), *guardado ? guardado : "123456");
+  }
+}
+
+TEST(Versus, PanelsWaitWithTheirTextsAndAWhitePlainShirt) {
+  Harness h;
+  h.server.silence("crearPartido");
+  h.start(game::r_versus);
+  h.frames(3);
+  EXPECT_TRUE(h.shows("Cargando..."));
+  EXPECT_TRUE(h.shows("Buscando..."));
+  int interrogantes = 0;
+  for (const auto& t : h.texts()) interrogantes += t.text == "?";
+  EXPECT_EQ(interrogantes, 2);
+  ASSERT_EQ(camisetas(h).size(), 2u);
+  for (const auto& d : camisetas(h)) {
+    EXPECT_EQ(d.frame, 0);
+    EXPECT_EQ(d.tint, platform::kWhite);
+    EXPECT_EQ(d.xscale, 1.0f);
+  }
+  for (const auto& d : h.sprites("Spr_fondoCamiseta")) EXPECT_EQ(d.tint, platform::kWhite);
+  EXPECT_FALSE(h.sprites("Spr_wait").empty());
+  EXPECT_EQ(h.sprites("Spr_vs").size(), 1u);
+}
+
+TEST(Versus, TheThirteenFieldsReachThePanelsAndTheSaveFileInOrder) {
+  Harness h;
+  h.server.on("crearPartido", kRespuesta);
+  h.start(game::r_versus);
+  h.frames(2);
+
+  const auto* nombre1 = h.text("Los Tigres");
+  const auto* nombre2 = h.text("Rayo Norte");
+  ASSERT_TRUE(nombre1 && nombre2);
+  for (const auto* t : {nombre1, nombre2}) {
+    EXPECT_EQ(t->font, platform::kFont2);
+    EXPECT_EQ(t->tint, platform::kBlack);
+    EXPECT_EQ(t->outline, platform::kWhite);
+    EXPECT_EQ(t->outlineWidth, 2);
+  }
+  EXPECT_LT(nombre1->x, nombre2->x);  // the player's club on the left
+  ASSERT_TRUE(h.text("7") && h.text("9"));
+  EXPECT_EQ(h.text("7")->font, platform::kFont4);
+  EXPECT_NEAR(h.text("7")->x, nombre1->x, 1);
+  EXPECT_NEAR(h.text("9")->x, nombre2->x, 1);
+
+  auto bases = h.sprites("Spr_fondoCamiseta");
+  auto disenyos = camisetas(h);
+  ASSERT_EQ(bases.size(), 2u);
+  ASSERT_EQ(disenyos.size(), 2u);
+  EXPECT_EQ(bases[0].tint, game::devuelveColorIndice(2));
+  EXPECT_EQ(disenyos[0].tint, game::devuelveColorIndice(5));
+  EXPECT_EQ(disenyos[0].frame, 12);
+  EXPECT_EQ(bases[1].tint, game::devuelveColorIndice(1));
+  EXPECT_EQ(disenyos[1].tint, game::devuelveColorIndice(24));
+  EXPECT_EQ(disenyos[1].frame, 3);
+  EXPECT_TRUE(h.sprites("Spr_wait").empty());
+
+  const auto s = h.save();
+  EXPECT_EQ(s.keys("CONFIG"), (std::vector<std::string>{"equipo", "d1", "c1", "c2", "nivel",
+                                                        "idPartido", "dinero", "exp"}));
+  EXPECT_EQ(s.keys("VERSUS"), (std::vector<std::string>{"equipo", "d1", "c1", "c2", "nivel"}));
+  EXPECT_EQ(s.sections(), (std::vector<std::string>{"CONFIG", "VERSUS"}));
+  struct Caso {
+    const char* sec;
+    const char* clave;
+    double valor;
+  } numeros[] = {{"CONFIG", "nivel", 7}, {"CONFIG", "d1", 12},  {"CONFIG", "c1", 2},
+                 {"CONFIG", "c2", 5},    {"VERSUS", "nivel", 9}, {"VERSUS", "d1", 3},
+                 {"VERSUS", "c1", 1},    {"VERSUS", "c2", 24},   {"CONFIG", "exp", 4321},
+                 {"CONFIG", "dinero", 98765}};
+  for (const auto& c : numeros) EXPECT_EQ(s.number(c.sec, c.clave), c.valor) << c.sec << " " << c.clave;
+  EXPECT_EQ(s.text("CONFIG", "equipo"), "Los Tigres");
+  EXPECT_EQ(s.text("VERSUS", "equipo"), "Rayo Norte");
+  EXPECT_FALSE(s.number("CONFIG", "idPartido").has_value());  // kept as text
+  EXPECT_EQ(s.text("CONFIG", "idPartido"), "4455");
+}
+
+TEST(Versus, MovesToTheMatchSixtyFramesAfterTheReply) {
+  Harness h;
+  h.server.on("crearPartido", kRespuesta);
+  h.server.silence("descargarPartido2");
+  h.start(game::r_versus);
+  ASSERT_TRUE(h.runUntil([&] { return h.shows("Los Tigres"); }, 10));
+  h.frames(59);
+  EXPECT_EQ(h.room(), game::r_versus);
+  h.frames(1);
+  EXPECT_EQ(h.room(), game::r_juegoCartas);
+  EXPECT_EQ(h.server.last("descargarPartido2")->value("idPartido"), "4455");
+}
+
+TEST(Versus, WithoutAReplyTheScreenStartsAgainAndAsksAgain) {
+  Harness h;
+  h.server.silence("crearPartido");
+  h.start(game::r_versus);
+  const long entrada = h.entries();
+  h.frames(1500);
+  EXPECT_EQ(h.entries(), entrada);
+  h.frames(1);
+  EXPECT_EQ(h.entries(), entrada + 1);
+  EXPECT_EQ(h.room(), game::r_versus);
+  EXPECT_EQ(h.server.requestsTo("crearPartido").size(), 2u);
+}
