@@ -15,6 +15,9 @@ struct BadCase {
   int status;
 };
 
+// Readable names in failure messages.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.why; }
+
 std::string expand(std::string q, const std::string& player, const std::string& card) {
   for (auto [key, value] : {std::pair<std::string, std::string>{"$P", player}, {"$A", kAccess},
                             {"$C", card}}) {

@@ -22,6 +22,9 @@ struct ResendCase {
   std::string expectedEffect;
 };
 
+// Readable names in failure messages.
+void PrintTo(const ResendCase& c, std::ostream* os) { *os << c.name; }
+
 std::string clubOf(const std::string& id) {
   return "(SELECT id FROM clubs WHERE player_id = '" + id + "')";
 }

@@ -21,6 +21,9 @@ struct Backend {
   std::function<std::unique_ptr<Storage>(const std::filesystem::path& dir)> open;
 };
 
+// Readable names in failure messages.
+void PrintTo(const Backend& c, std::ostream* os) { *os << c.name; }
+
 const Backend kBackends[] = {
     {"sqlite",
      [](const std::filesystem::path& dir) {

@@ -1,0 +1,22 @@
+-- Buys chests: every request is a new purchase (a fresh balance), spread
+-- over the 500 accounts of each thread so no squad reaches its limit.
+local counter = 0
+local nextThread = 0
+function setup(thread)
+  thread:set("tid", nextThread)
+  nextThread = nextThread + 1
+end
+function init(args)
+  access = args[1]
+  math.randomseed(os.time() + tid)
+end
+function request()
+  counter = (counter % 500) + 1
+  local id = 900000000000 + tid * 1000 + counter
+  local balance = math.random(1, 999999999)
+  return wrk.format("GET", "/resources/prueba/kalto/cofre2.php?valid=" .. access .. "&idJugador=" .. id ..
+                    "&max=15&min=10&precio=" .. balance)
+end
+function response(status, headers, body)
+  if status ~= 200 then errors = (errors or 0) + 1 end
+end
