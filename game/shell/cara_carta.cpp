@@ -58,8 +58,8 @@ void cara(platform::Canvas& c, const CaraCarta& k, float x, float y, const Medid
 
 }  // namespace
 
-void dibujarCarta(platform::Canvas& c, const CaraCarta& k, float x, float y, Variante v,
-                  int tiempo, bool conPrecio) {
+void dibujarCarta(platform::Canvas& c, const CaraCarta& k, float x, float y, Variante v, int tiempo,
+                  bool conPrecio) {
   const int tier = marcoNivel(k.nivel);
   switch (v) {
     case Variante::Mano:

@@ -9,8 +9,8 @@ namespace game {
 // What a card face shows of a player card. The start values are those of a
 // card object its creator has not filled in yet; a chest card keeps this shirt.
 struct CaraCarta {
-  int pos = 0;  // 1 goalkeeper .. 4 forward; picks the background
-  int nivel = 0;
+  int pos = 0;    // 1 goalkeeper .. 4 forward; picks the background
+  int nivel = 0;  // squad screen cards start at 40 instead
   int forma = 100;
   std::string nombre = "Jugador";
   int clima = 0;   // favoured weather 0..3

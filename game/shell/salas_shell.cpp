@@ -17,11 +17,13 @@ void poblar_r_menu(Juego& j) {
   j.crear<fondo>(512, 384, "Spr_fondoMenu");
   j.crear<panelMenuInfo>(68, 40);
   j.crear<botonQuitarJuego>(984, 40);
-  j.crear<botonPartido>(512, 330);
-  j.crear<botonEquipo>(237, 255);
-  j.crear<botonFichaje>(787, 255);
-  j.crear<botonAli>(237, 415);
-  j.crear<botonHistoria>(787, 415);
+  // The match button under the crest of the background, the other four in
+  // pairs on either side, all clear of the news lines below.
+  j.crear<botonPartido>(512, 345);
+  j.crear<botonEquipo>(237, 265);
+  j.crear<botonFichaje>(787, 265);
+  j.crear<botonAli>(237, 422);
+  j.crear<botonHistoria>(787, 422);
 }
 
 }  // namespace game

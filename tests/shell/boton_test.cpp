@@ -1,6 +1,7 @@
+#include "game/shell/boton.h"
+
 #include <gtest/gtest.h>
 
-#include "game/shell/boton.h"
 #include "game/shell/botones_salida.h"
 #include "tests/support/harness.h"
 
@@ -167,11 +168,9 @@ TEST(BotonesDeSalida, LeadOutWithoutASound) {
        [](const Harness& h, long antes) {
          return h.room() == game::r_menu && h.entries() == antes + 1;
        }},
-      {"botonSalirClasif",
-       [](game::Juego& j) { return j.crear<game::botonSalirClasif>(kX, kY); },
+      {"botonSalirClasif", [](game::Juego& j) { return j.crear<game::botonSalirClasif>(kX, kY); },
        [](const Harness& h, long) { return h.room() == game::r_clasificacion; }},
-      {"botonQuitarJuego",
-       [](game::Juego& j) { return j.crear<game::botonQuitarJuego>(kX, kY); },
+      {"botonQuitarJuego", [](game::Juego& j) { return j.crear<game::botonQuitarJuego>(kX, kY); },
        [](const Harness& h, long) { return h.engine.ended(); }},
   };
   for (const auto& c : casos) {

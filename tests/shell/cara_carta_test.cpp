@@ -1,9 +1,10 @@
+#include "game/shell/cara_carta.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "game/shell/camiseta.h"
-#include "game/shell/cara_carta.h"
 #include "game/shell/paleta.h"
 #include "platform/fonts.h"
 #include "tests/support/harness.h"
@@ -26,7 +27,8 @@ std::vector<DrawCall> dibujo(Harness& h, const std::function<void(platform::Canv
 
 std::vector<DrawCall> carta(Harness& h, const CaraCarta& k, Variante v, int tiempo = 4,
                             bool conPrecio = false) {
-  return dibujo(h, [&](platform::Canvas& c) { game::dibujarCarta(c, k, 400, 300, v, tiempo, conPrecio); });
+  return dibujo(
+      h, [&](platform::Canvas& c) { game::dibujarCarta(c, k, 400, 300, v, tiempo, conPrecio); });
 }
 
 const DrawCall* buscar(const std::vector<DrawCall>& d, std::string_view spriteOTexto) {
@@ -92,7 +94,7 @@ TEST(Paleta, KnownEntriesAndWhiteOutsideTheTable) {
     Color color;
   };
   const Caso casos[] = {
-      {0, {255, 255, 255}}, {1, {64, 77, 255}}, {6, {0, 0, 0}},     {9, {252, 180, 130}},
+      {0, {255, 255, 255}},  {1, {64, 77, 255}}, {6, {0, 0, 0}},        {9, {252, 180, 130}},
       {16, {150, 150, 150}}, {24, {157, 0, 44}}, {25, {255, 255, 255}}, {-1, {255, 255, 255}},
   };
   for (const auto& c : casos) EXPECT_EQ(game::devuelveColorIndice(c.indice), c.color) << c.indice;
@@ -137,7 +139,8 @@ TEST(CaraCarta, TheFrameTierRisesEveryFiveLevels) {
   struct Caso {
     int nivel, tier;
   };
-  const Caso casos[] = {{1, 0}, {2, 0}, {5, 0}, {6, 1}, {10, 1}, {11, 2}, {15, 2}, {16, 3}, {20, 3}};
+  const Caso casos[] = {{1, 0},  {2, 0},  {5, 0},  {6, 1}, {10, 1},
+                        {11, 2}, {15, 2}, {16, 3}, {20, 3}};
   Harness h;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nivel);
@@ -184,8 +187,8 @@ TEST(CaraCarta, FormColours) {
     int forma;
     Color color;
   };
-  const Caso casos[] = {{101, {0, 255, 0}}, {100, {0, 255, 0}}, {99, {255, 160, 64}},
-                        {70, {255, 160, 64}}, {69, {255, 0, 0}}, {1, {255, 0, 0}}};
+  const Caso casos[] = {{101, {0, 255, 0}},   {100, {0, 255, 0}}, {99, {255, 160, 64}},
+                        {70, {255, 160, 64}}, {69, {255, 0, 0}},  {1, {255, 0, 0}}};
   Harness h;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.forma);
@@ -291,7 +294,8 @@ TEST(CaraCarta, EmptyPlaySlotsShowOnlyTheCardBack) {
     float alpha;
   };
   Harness h;
-  for (const auto& c : {Caso{Variante::HuecoVacioJugador, 0.5f}, Caso{Variante::HuecoVacioRival, 1}}) {
+  for (const auto& c :
+       {Caso{Variante::HuecoVacioJugador, 0.5f}, Caso{Variante::HuecoVacioRival, 1}}) {
     const auto d = carta(h, ruiz(), c.v);
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].sprite, "Spr_cartaReverso");

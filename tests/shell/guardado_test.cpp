@@ -1,7 +1,8 @@
+#include "game/shell/guardado.h"
+
 #include <gtest/gtest.h>
 
 #include "game/shell/claves.h"
-#include "game/shell/guardado.h"
 #include "tests/support/harness.h"
 
 using testing_support::Harness;
@@ -15,18 +16,18 @@ TEST(Claves, EveryKeyIsWrittenWhereItsReadersLookAndReadsBack) {
     const char* nombre;
   };
   const Numero numeros[] = {
-      {k::config::fb, "CONFIG", "fb"},         {k::config::d1, "CONFIG", "d1"},
-      {k::config::c1, "CONFIG", "c1"},         {k::config::c2, "CONFIG", "c2"},
-      {k::config::exp, "CONFIG", "exp"},       {k::config::dinero, "CONFIG", "dinero"},
-      {k::config::nivel, "CONFIG", "nivel"},   {k::versus::d1, "VERSUS", "d1"},
-      {k::versus::c1, "VERSUS", "c1"},         {k::versus::c2, "VERSUS", "c2"},
-      {k::versus::nivel, "VERSUS", "nivel"},   {k::part::ataque, "PART", "ataque"},
-      {k::part::defensa, "PART", "defensa"},   {k::part::gf, "PART", "gf"},
-      {k::part::gc, "PART", "gc"},             {k::part::resul, "PART", "resul"},
-      {k::part::aumento, "PART", "aumento"},   {k::mazo::TOT, "MAZO", "TOT"},
-      {k::camiseta::d1, "CAMISETA", "d1"},     {k::camiseta::c1, "CAMISETA", "c1"},
-      {k::camiseta::c2, "CAMISETA", "c2"},     {k::carta::PRE, "CARTA", "PRE"},
-      {k::carta::MIN, "CARTA", "MIN"},         {k::carta::MAX, "CARTA", "MAX"},
+      {k::config::fb, "CONFIG", "fb"},       {k::config::d1, "CONFIG", "d1"},
+      {k::config::c1, "CONFIG", "c1"},       {k::config::c2, "CONFIG", "c2"},
+      {k::config::exp, "CONFIG", "exp"},     {k::config::dinero, "CONFIG", "dinero"},
+      {k::config::nivel, "CONFIG", "nivel"}, {k::versus::d1, "VERSUS", "d1"},
+      {k::versus::c1, "VERSUS", "c1"},       {k::versus::c2, "VERSUS", "c2"},
+      {k::versus::nivel, "VERSUS", "nivel"}, {k::part::ataque, "PART", "ataque"},
+      {k::part::defensa, "PART", "defensa"}, {k::part::gf, "PART", "gf"},
+      {k::part::gc, "PART", "gc"},           {k::part::resul, "PART", "resul"},
+      {k::part::aumento, "PART", "aumento"}, {k::mazo::TOT, "MAZO", "TOT"},
+      {k::camiseta::d1, "CAMISETA", "d1"},   {k::camiseta::c1, "CAMISETA", "c1"},
+      {k::camiseta::c2, "CAMISETA", "c2"},   {k::carta::PRE, "CARTA", "PRE"},
+      {k::carta::MIN, "CARTA", "MIN"},       {k::carta::MAX, "CARTA", "MAX"},
   };
   struct Texto {
     k::ClaveTexto clave;

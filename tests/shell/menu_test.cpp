@@ -1,8 +1,9 @@
+#include "game/shell/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "game/shell/menu.h"
 #include "game/shell/paleta.h"
 #include "game/shell/panel_menu_info.h"
 #include "tests/support/harness.h"
@@ -77,8 +78,7 @@ TEST(MenuPrincipal, EachFeatureButtonOpensItsScreenWithSonidoBien) {
        game::r_camisetas},
       {"botonFichaje", [](const Harness& h) { return h.find<game::botonFichaje>(); },
        game::r_cofres},
-      {"botonAli", [](const Harness& h) { return h.find<game::botonAli>(); },
-       game::r_gestionMazo},
+      {"botonAli", [](const Harness& h) { return h.find<game::botonAli>(); }, game::r_gestionMazo},
       {"botonHistoria", [](const Harness& h) { return h.find<game::botonHistoria>(); },
        game::r_clasificacion},
   };
@@ -132,7 +132,7 @@ TEST(MenuPrincipal, TheButtonsLeaveTheNewsLinesClear) {
   for (auto* b : h.all<game::BotonPush>()) {
     const platform::Rect r = b->bbox();
     EXPECT_GT(r.bottom, r.top) << b->sprite;  // the art is there
-    EXPECT_LT(r.bottom, 520) << b->sprite;
+    EXPECT_LT(r.bottom, 500) << b->sprite;
     EXPECT_GE(r.left, 0) << b->sprite;
     EXPECT_LE(r.right, platform::kScreenWidth) << b->sprite;
   }

@@ -1,6 +1,7 @@
+#include "game/shell/texto.h"
+
 #include <gtest/gtest.h>
 
-#include "game/shell/texto.h"
 #include "platform/fonts.h"
 #include "tests/support/harness.h"
 
