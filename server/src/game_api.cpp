@@ -5,6 +5,7 @@
 #include <openssl/crypto.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <set>
@@ -261,7 +262,10 @@ Reply GameApi::handle(std::string_view endpoint, std::string_view rawQuery) {
       r.goalsAgainst = static_cast<int>(needInt(q, "g2", 0, 99));
       r.exp = needInt(q, "exp", 0, kMaxExp);
       r.resultCode = static_cast<int>(needInt(q, "resul", 0, 2));
-      r.level = static_cast<int>(needInt(q, "nivel", 1, 1'000'000));
+      // A club level starts at 1; a 0 (the client's default for a missing
+      // value) is stored as 1 rather than refused, since a refused upload
+      // would be resent for ever.
+      r.level = std::max(1, static_cast<int>(needInt(q, "nivel", 0, 1'000'000)));
       r.coins = needInt(q, "dinero", 0, kMaxCoins);
       r.levelUp = static_cast<int>(needInt(q, "aumento", 0, 1));
       return fromOutcome(storage_.finishMatch(id, r));
