@@ -53,6 +53,7 @@ std::vector<float> runVoice(dsp::Adsr env, double sr, double gateSec, double max
 
 Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
   const double f = dsp::midiToHz(midi);
+  const double df = f / sr;  // phase step per sample, in cycles
   const std::size_t gateN = static_cast<std::size_t>(gateSec * sr);
   Voice v;
   switch (inst) {
@@ -60,6 +61,7 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
       double pc = 0.0, pt = 0.0;
       const double tineF = f * 14.0;
       const bool tine = tineF < 0.45 * sr;
+      const double dTine = tineF / sr;
       // Exponentials as running products: std::exp per sample was the
       // single largest cost of the menu tune.
       const double indexMul = std::exp(-1.0 / (0.18 * sr)), tineMul = std::exp(-1.0 / (0.015 * sr));
@@ -68,10 +70,10 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
         double y = dsp::sinCycles(pc + (0.25 + index) * 0.16 * dsp::sinCycles(pc));
         if (tine && tineAmp > 1e-4) {
           y += tineAmp * dsp::sinCycles(pt);
-          pt += tineF / sr;
+          pt += dTine;
           tineAmp *= tineMul;
         }
-        pc += f / sr;
+        pc += df;
         index *= indexMul;
         return y;
       });
@@ -82,7 +84,7 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
       dsp::Svf lp;
       v.l = runVoice(dsp::Adsr(0.006, 0.25, 0.65, 0.15, sr, gateN), sr, gateSec, 1.0, [&](std::size_t i, double t) {
         double vib = 1.0 + 0.004 * std::min(1.0, std::max(0.0, (t - 0.18) / 0.2)) * dsp::sinCycles(5.5 * t);
-        double dt = f * vib / sr;
+        double dt = df * vib;
         if (i % 16 == 0) lp.set(1300.0 + 3000.0 * std::exp(-t / 0.12), 0.9, sr);
         return lp.lp(0.55 * a.square(dt) + 0.45 * b.saw(dt * 1.003));
       });
@@ -96,7 +98,7 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
         dsp::Svf lp;
         auto out = runVoice(dsp::Adsr(0.004, 0.3, 0.7, 0.12, sr, gateN), sr, gateSec, 1.0, [&](std::size_t i, double t) {
           double vib = 1.0 + 0.005 * std::min(1.0, std::max(0.0, (t - 0.15) / 0.2)) * dsp::sinCycles(6.0 * t);
-          double dt = f * vib / sr;
+          double dt = df * vib;
           if (i % 16 == 0) lp.set(2200.0 + 2500.0 * std::exp(-t / 0.1), 1.1, sr);
           return lp.lp(0.6 * a.saw(dt * spread) + 0.3 * c.square(dt * 0.5));
         });
@@ -109,7 +111,7 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
       dsp::Svf lp;
       v.l = runVoice(dsp::Adsr(0.004, 0.2, 0.75, 0.06, sr, gateN), sr, gateSec, 0.5, [&](std::size_t i, double t) {
         if (i % 16 == 0) lp.set(280.0 + 900.0 * std::exp(-t / 0.08), 1.1, sr);
-        return lp.lp(0.6 * a.saw(f / sr)) + 0.6 * s.sine(f / sr);
+        return lp.lp(0.6 * a.saw(df)) + 0.6 * s.sine(df);
       });
       break;
     }
@@ -119,7 +121,7 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
       const double db = detune(f, 7) / sr;
       v.l = runVoice(dsp::Adsr(0.003, 0.12, 0.6, 0.05, sr, gateN), sr, gateSec, 0.5, [&](std::size_t i, double t) {
         if (i % 16 == 0) lp.set(260.0 + 1700.0 * std::exp(-t / 0.06), 1.6, sr);
-        return lp.lp(0.45 * a.saw(f / sr) + 0.35 * b.square(db)) + 0.5 * s.sine(f / sr);
+        return lp.lp(0.45 * a.saw(df) + 0.35 * b.square(db)) + 0.5 * s.sine(df);
       });
       break;
     }
@@ -148,7 +150,7 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
       v.l = runVoice(dsp::Adsr(0.002, arp ? 0.09 : 0.18, arp ? 0.15 : 0.3, 0.08, sr, gateN), sr, gateSec, 0.5,
                      [&](std::size_t i, double t) {
                        if (i % 16 == 0) lp.set(700.0 + 2600.0 * std::exp(-t / (arp ? 0.04 : 0.07)), 1.0, sr);
-                       return lp.lp(0.6 * a.square(f / sr) + 0.4 * b.saw(db));
+                       return lp.lp(0.6 * a.square(df) + 0.4 * b.saw(db));
                      });
       break;
     }
