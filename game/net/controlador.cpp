@@ -2,6 +2,9 @@
 
 namespace game {
 
+Controlador::Controlador(Juego& j, const EntradaIndice& fila, Espera espera)
+    : Controlador(j, std::string(fila.nombre), fila.limite, espera) {}
+
 Controlador::Controlador(Juego& j, std::string endpoint, int limite, Espera espera)
     : Objeto(j), limite_(limite), espera_(espera), endpoint_(std::move(endpoint)) {}
 
@@ -9,16 +12,25 @@ void Controlador::enviar(const Consulta& q) {
   descarga = 0;
   contador = 0;
   peticion = j.s.http.get(direccionPeticion(j.cfg, endpoint_, q));
+  enviada_ = true;
+}
+
+void Controlador::enviarConTraza(const Consulta& q) {
+  trace(direccionParaTraza(j.cfg, endpoint_, q));
+  enviar(q);
 }
 
 void Controlador::onHttp(const platform::HttpEvent& e) {
-  if (e.id != peticion || descarga != 0) return;
+  // Only our own request, and only its first successful completion: a later
+  // one could not be read before the reply is handled anyway.
+  if (!enviada_ || e.id != peticion || descarga != 0) return;
   if (e.status != 0) return;  // still under way or failed: the time limit decides
   texaco1 = e.body;
   descarga = 1;
 }
 
 void Controlador::onStep() {
+  ++pasosEspera_;
   if (descarga == 1) {
     atenderRespuesta();
     descarga = 2;
@@ -28,29 +40,29 @@ void Controlador::onStep() {
       return;
     }
   }
-  esperaImagen_ += 0.2f;
   paso();
 }
 
 void Controlador::onDraw() {
   if (descarga != 2 && espera_ != Espera::Ninguna) {
     platform::Canvas& c = canvas();
-    float cy = espera_ == Espera::AlturaPropia ? y : platform::kScreenHeight / 2.0f;
+    const float cx = platform::kScreenWidth / 2.0f;
+    const float cy = espera_ == Espera::AlturaPropia ? y : platform::kScreenHeight / 2.0f;
     if (espera_ == Espera::VeloNegro) {
       platform::SpriteDraw veil;
       veil.sprite = "Spr_bloqueNegro";
       const auto& info = c.sprite("Spr_bloqueNegro");
-      veil.x = platform::kScreenWidth / 2.0f;
+      veil.x = cx;
       veil.y = platform::kScreenHeight / 2.0f;
-      veil.xscale = info.width > 0 ? platform::kScreenWidth / info.width : 1;
-      veil.yscale = info.height > 0 ? platform::kScreenHeight / info.height : 1;
+      veil.xscale = info.width > 0 ? platform::kScreenWidth / static_cast<float>(info.width) : 1;
+      veil.yscale = info.height > 0 ? platform::kScreenHeight / static_cast<float>(info.height) : 1;
       veil.alpha = 0.8f;
       c.drawSprite(veil);
     }
     platform::SpriteDraw d;
     d.sprite = "Spr_wait";
-    d.frame = static_cast<int>(esperaImagen_);
-    d.x = platform::kScreenWidth / 2.0f;
+    d.frame = pasosEspera_ / 5;  // 0.2 images a frame, counted without float drift
+    d.x = cx;
     d.y = cy;
     c.drawSprite(d);
   }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/net/direccion.h"
+#include "game/net/indice.h"
 #include "game/net/lector.h"
 #include "game/shell/juego.h"
 
@@ -10,17 +11,22 @@ namespace game {
 
 // Where a controller shows the waiting spinner.
 enum class Espera {
-  Centro,           // centred on the screen
-  AlturaPropia,     // centred horizontally, at the controller's own height
-  VeloNegro,        // centred, over a black veil at 80 % opacity
+  Centro,        // centred on the screen
+  AlturaPropia,  // centred horizontally, at the controller's own height
+  VeloNegro,     // centred, over a black veil at 80 % opacity
   Ninguna,
 };
 
 // A screen controller: sends one request when made, waits for the completion
-// with its own id, reads the reply in the next frame, and restarts its screen
-// when no usable reply has come within its limit.
+// with its own id, reads the reply in the next step, and restarts its screen
+// when no usable reply has come within its limit. Failures never show: the
+// spinner keeps turning until the restart sends the request again.
 class Controlador : public Objeto {
  public:
+  // A controller of the endpoint index: endpoint and time limit come from its
+  // row, e.g. Controlador(j, fila("descargarCofre")).
+  Controlador(Juego& j, const EntradaIndice& fila, Espera espera = Espera::Centro);
+  // An endpoint outside the index, with its own limit.
   Controlador(Juego& j, std::string endpoint, int limite, Espera espera = Espera::Centro);
 
   void onHttp(const platform::HttpEvent& e) override;
@@ -32,9 +38,15 @@ class Controlador : public Objeto {
   int peticion = -1;  // request id
   std::string texaco1;
 
+  int limite() const { return limite_; }
+
  protected:
-  // Builds the address from the build settings and sends it.
+  // Builds the address from the build settings and sends it. Call once, from
+  // onCreate: only a restart of the screen sends again.
   void enviar(const Consulta& q);
+  // The same, first writing the address without the access value to the debug
+  // console (the squad and shirt uploads do this).
+  void enviarConTraza(const Consulta& q);
   // Reads the reply and acts on it; descarga becomes 2 afterwards.
   virtual void atenderRespuesta() = 0;
   // What the controller draws besides the spinner.
@@ -47,10 +59,11 @@ class Controlador : public Objeto {
 
   int limite_;
   Espera espera_;
-  float esperaImagen_ = 0;
+  int pasosEspera_ = 0;  // steps since creation; the spinner shows one image per 5
 
  private:
   std::string endpoint_;
+  bool enviada_ = false;
 };
 
 }  // namespace game

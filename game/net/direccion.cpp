@@ -16,18 +16,18 @@ Consulta& Consulta::numero(std::string_view clave, double valor) {
 }
 
 std::string codificar(std::string_view valor) {
-  static const char* hex = "0123456789ABCDEF";
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(valor.size());
   for (unsigned char ch : valor) {
-    bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-                 ch == '-' || ch == '.' || ch == '_' || ch == '~';
+    const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
+                       (ch >= '0' && ch <= '9') || ch == '-';
     if (plain) {
       out += static_cast<char>(ch);
     } else {
       out += '%';
-      out += hex[ch >> 4];
-      out += hex[ch & 15];
+      out += kHex[ch >> 4];
+      out += kHex[ch & 15];
     }
   }
   return out;
@@ -35,10 +35,13 @@ std::string codificar(std::string_view valor) {
 
 std::string numeroComoTexto(double valor) {
   char buf[40];
-  if (std::isfinite(valor) && valor == std::floor(valor) && std::fabs(valor) < 1e18)
-    std::snprintf(buf, sizeof buf, "%.0f", valor);
-  else
+  // Whole values of any size the game meets go through an integer, so that no
+  // exponent and no "-0" reach the server.
+  if (std::isfinite(valor) && valor == std::floor(valor) && std::fabs(valor) < 9.0e18) {
+    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(valor));
+  } else {
     std::snprintf(buf, sizeof buf, "%.17g", valor);
+  }
   return buf;
 }
 

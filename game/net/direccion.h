@@ -19,14 +19,19 @@ class Consulta {
   std::vector<std::pair<std::string, std::string>> claves_;
 };
 
-// Letters, digits and "-._~" pass unchanged; every other byte is sent as %XX.
+// ASCII letters, digits and "-" pass unchanged, so that names of plain letters,
+// ids and whole numbers (negative ones too) read the same on the wire; every
+// other byte, UTF-8 included, is sent as %XX with capital hex digits.
 std::string codificar(std::string_view valor);
-// Whole numbers in plain decimal without a fractional part.
+// Whole numbers in plain decimal without a fractional part ("1500", "-3", "0").
+// The game only sends whole numbers; anything else is written with enough digits
+// to read back, rather than silently rounded.
 std::string numeroComoTexto(double valor);
 
 // https://<base>/resources/prueba/kalto/<endpoint>.php?valid=<access>&k=v...
 std::string direccionPeticion(const Config& cfg, std::string_view endpoint, const Consulta& q);
-// The same address for the debug console, with the access value left out.
+// The same address for the debug console, with the access value left out
+// altogether: https://<base>/resources/prueba/kalto/<endpoint>.php?k=v&...
 std::string direccionParaTraza(const Config& cfg, std::string_view endpoint, const Consulta& q);
 
 }  // namespace game

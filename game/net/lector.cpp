@@ -1,42 +1,69 @@
 #include "game/net/lector.h"
 
-#include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+
+#include "game/shell/redondeo.h"
 
 namespace game {
 
 std::string LectorRegistros::texto() {
-  auto bar = buf_.find('|');
+  const auto bar = buf_.find('|');
   if (bar == std::string::npos) return {};
   std::string campo = buf_.substr(0, bar);
   buf_.erase(0, bar + 1);
   return campo;
 }
 
+namespace {
+bool esEspacio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool esDigito(char c) { return c >= '0' && c <= '9'; }
+
+// Checks the whole of [b, e) against the decimal form before any conversion, so
+// that strtod's wider grammar (exponents, hex, inf, nan) never comes into play.
+bool esDecimal(const std::string& s, std::size_t b, std::size_t e) {
+  std::size_t i = b;
+  if (i < e && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digitos = 0;
+  while (i < e && esDigito(s[i])) ++i, ++digitos;
+  if (i < e && s[i] == '.') {
+    ++i;
+    while (i < e && esDigito(s[i])) ++i, ++digitos;
+  }
+  return i == e && digitos > 0;
+}
+}  // namespace
+
 double numeroDeCampo(const std::string& campo) {
-  // Spaces around the digits are tolerated; anything else that is not a plain
-  // decimal number (letters, a second sign, hex) reads as 0, like an empty field.
-  std::size_t b = campo.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return 0;
-  std::size_t e = campo.find_last_not_of(" \t\r\n");
-  const char* first = campo.data() + b;
-  const char* last = campo.data() + e + 1;
-  if (*first == '+') ++first;
-  if (first == last) return 0;
-  double v = 0;
-  auto [p, ec] = std::from_chars(first, last, v, std::chars_format::fixed);
-  if (ec != std::errc() || p != last || !std::isfinite(v)) return 0;
-  return v;
+  std::size_t b = 0, e = campo.size();
+  while (b < e && esEspacio(campo[b])) ++b;
+  while (e > b && esEspacio(campo[e - 1])) --e;
+  if (b == e || !esDecimal(campo, b, e)) return 0;
+  // The C locale is never changed by the game, so "." is the decimal point here.
+  const double v = std::strtod(campo.substr(b, e - b).c_str(), nullptr);
+  return std::isfinite(v) ? v : 0;
 }
 
 double LectorRegistros::numero() { return numeroDeCampo(texto()); }
 
+int LectorRegistros::entero() {
+  const double v = numero();
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return redondear(v);
+}
+
 bool LectorRegistros::quedaRegistroHastaVacio() const {
-  return !buf_.empty() && buf_.find('|') != std::string::npos;
+  return buf_.find('|') != std::string::npos;  // an empty buffer has no "|" either
 }
 
 bool LectorRegistros::quedaRegistroHastaFin() const {
   return buf_ != "fin" && buf_.find('|') != std::string::npos;
+}
+
+bool LectorRegistros::quedaRegistro(FormaRespuesta forma) const {
+  return forma == FormaRespuesta::ListaHastaFin ? quedaRegistroHastaFin() : quedaRegistroHastaVacio();
 }
 
 }  // namespace game

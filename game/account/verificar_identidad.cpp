@@ -1,0 +1,65 @@
+#include "game/account/verificar_identidad.h"
+
+#include "game/shell/guardado.h"
+#include "game/shell/redondeo.h"
+
+namespace game {
+
+std::string generarIdJugador(platform::Random& azar, platform::Clock& reloj) {
+  // Drawn before the clock is read, as the id reads left to right.
+  const int inicio = redondear(azar.real(10, 98));
+  const platform::LocalTime t = reloj.now();
+  std::string id = std::to_string(inicio);
+  for (int parte : {t.day, t.month, t.year, t.hour, t.minute, t.second}) id += std::to_string(parte);
+  return id;
+}
+
+verificarIdentidad::verificarIdentidad(Juego& j)
+    : verificarIdentidad(j, fila("verificarIdentidad"), true) {}
+
+verificarIdentidad::verificarIdentidad(Juego& j, const EntradaIndice& f, bool ofreceFacebook)
+    : Controlador(j, f, Espera::AlturaPropia), ofreceFacebook_(ofreceFacebook) {}
+
+verificarIdentidadSF::verificarIdentidadSF(Juego& j)
+    : verificarIdentidad(j, fila("verificarIdentidadSF"), false) {}
+
+void verificarIdentidad::onCreate() {
+  {
+    Guardado s(j.s.ini);
+    idJugador = s.texto("CONFIG", "idJugador", "0");
+    fb = s.numero("CONFIG", "fb", 0);
+  }
+  // Everything an earlier run left behind goes; only the id and the flag carry over.
+  if (j.s.ini.exists(kArchivoGuardado)) j.s.ini.remove(kArchivoGuardado);
+  // An empty id could name no one (and would be shared by every damaged save
+  // file), so it is treated like a missing one.
+  if (idJugador == "0" || idJugador.empty()) idJugador = generarIdJugador(azar(), j.s.clock);
+  {
+    Guardado s(j.s.ini);
+    s.escribir("CONFIG", "idJugador", idJugador);
+    s.escribir("CONFIG", "fb", fb);
+  }
+  if (ofreceFacebook_ && fb == 0) {
+    j.irA(r_facebook);
+    return;
+  }
+  enviar(Consulta().texto("idJugador", idJugador));
+}
+
+void verificarIdentidad::atenderRespuesta() {
+  LectorRegistros r = lector();
+  const double d1 = r.numero(), c1 = r.numero(), c2 = r.numero();
+  const double nivel = r.numero(), exp = r.numero(), dinero = r.numero();
+  {
+    Guardado s(j.s.ini);
+    s.escribir("CONFIG", "d1", d1);
+    s.escribir("CONFIG", "c1", c1);
+    s.escribir("CONFIG", "c2", c2);
+    s.escribir("CONFIG", "exp", exp);
+    s.escribir("CONFIG", "dinero", dinero);
+    s.escribir("CONFIG", "nivel", nivel);
+  }
+  j.irA(r_menu);
+}
+
+}  // namespace game
