@@ -1,7 +1,7 @@
 // The two music loops. A tune is a list of note and drum events on a grid of
 // sixteenth notes. Every distinct (instrument, pitch, length) is rendered
-// once and then pasted wherever it occurs, which keeps a minute of
-// four-part music to a few tens of milliseconds.
+// once and then pasted wherever it occurs (each held pad chord too), so a
+// minute of four-part music costs a fraction of a second at start-up.
 //
 // The loop period is a whole number of bars with a whole number of samples
 // per sixteenth, and anything sounding past the end (release tails, echoes)

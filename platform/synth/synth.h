@@ -19,7 +19,8 @@ struct Pcm {
 // "sonidoCansancio", "sonidoCuracion", "sonidoPitido", "celebracion",
 // "musica1", "musicaJuego". The two music names are loops: playing them
 // back to back is seamless. Throws std::invalid_argument for any other name
-// or a sample rate outside 8000..192000.
+// or a sample rate outside 8000..192000. Deterministic (same name and rate,
+// same samples), no shared state: safe to call from any thread.
 Pcm synthesize(std::string_view name, int sampleRate = 44100);
 
 std::vector<std::string> soundNames();
