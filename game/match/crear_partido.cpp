@@ -1,6 +1,7 @@
 #include "game/match/crear_partido.h"
 
 #include "game/net/direccion.h"
+#include "game/net/indice.h"
 #include "game/shell/camiseta.h"
 #include "game/shell/guardado.h"
 #include "game/shell/paleta.h"
@@ -10,7 +11,7 @@
 namespace game {
 
 namespace {
-constexpr int kLimiteCreacion = 1500;
+constexpr const EntradaIndice& kFila = fila("crearPartido");
 
 // Five fields of one club, in reply order.
 struct Club {
@@ -39,7 +40,7 @@ void vestir(camisetaVersus* panel, const Club& c) {
 }  // namespace
 
 crearPartido::crearPartido(Juego& j)
-    : Controlador(j, "crearPartido", kLimiteCreacion, Espera::AlturaPropia) {}
+    : Controlador(j, std::string(kFila.nombre), kFila.limite, Espera::AlturaPropia) {}
 
 void crearPartido::onCreate() {
   std::string id;

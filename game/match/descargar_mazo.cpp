@@ -4,6 +4,7 @@
 #include "game/match/carta_objetivo.h"
 #include "game/match/disposicion.h"
 #include "game/match/tablero.h"
+#include "game/net/indice.h"
 #include "game/shell/guardado.h"
 #include "game/shell/paleta.h"
 #include "game/shell/redondeo.h"
@@ -11,7 +12,7 @@
 namespace game {
 
 namespace {
-constexpr int kLimiteDescarga = 1500;
+constexpr const EntradaIndice& kFila = fila("descargarMazo");
 
 camisetaPartido leerCamiseta(Guardado& s, const claves::ClaveNumero& d, const claves::ClaveNumero& c1,
                              const claves::ClaveNumero& c2) {
@@ -23,7 +24,7 @@ camisetaPartido leerCamiseta(Guardado& s, const claves::ClaveNumero& d, const cl
 }
 }  // namespace
 
-descargarMazo::descargarMazo(Juego& j) : Controlador(j, "descargarPartido2", kLimiteDescarga) {}
+descargarMazo::descargarMazo(Juego& j) : Controlador(j, std::string(kFila.nombre), kFila.limite) {}
 
 bool descargarMazo::puedeJugar(int pos) const {
   return turno % 2 == 1 ? (pos == 3 || pos == 4) : (pos == 1 || pos == 2);

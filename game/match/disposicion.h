@@ -18,7 +18,7 @@ inline constexpr float kEstrellaX[3] = {0, 260, 764};
 inline constexpr float kPelotaX = 512;
 inline constexpr float kPelotaY = kMesaY;
 
-inline constexpr float kMarcadorX = 512, kMarcadorY = 70;
+inline constexpr float kMarcadorX = 512, kMarcadorY = 66;
 inline constexpr float kCronoX = 960, kCronoY = 52;
 inline constexpr float kListarX = 830, kListarY = kManoY;
 
