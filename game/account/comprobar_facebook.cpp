@@ -10,8 +10,8 @@ comprobarFacebook::comprobarFacebook(Juego& j)
 void comprobarFacebook::onCreate() {
   {
     Guardado s(j.s.ini);
-    idJugador = s.texto("CONFIG", "idJugador", "0");
-    idJugadorFB = s.texto("CONFIG", "idJugadorFB", "0");
+    idJugador = s.texto(claves::config::idJugador, "0");
+    idJugadorFB = s.texto(claves::config::idJugadorFB, "0");
   }
   enviar(Consulta().texto("idJugador", idJugador).texto("idJugadorFB", idJugadorFB));
 }
@@ -19,7 +19,7 @@ void comprobarFacebook::onCreate() {
 void comprobarFacebook::atenderRespuesta() {
   {
     Guardado s(j.s.ini);
-    s.escribir("CONFIG", "idJugador", idJugadorFB);
+    s.escribir(claves::config::idJugador, idJugadorFB);
   }
   j.irA(r_inicio);
 }

@@ -88,8 +88,8 @@ void nombreFacebook::comprobar() {
   userID = j.s.social.userId();
   {
     Guardado s(j.s.ini);
-    s.escribir("CONFIG", "fb", 1);
-    s.escribir("CONFIG", "idJugadorFB", userID);
+    s.escribir(claves::config::fb, 1);
+    s.escribir(claves::config::idJugadorFB, userID);
   }
   j.irA(r_conFacebook);
 }

@@ -26,8 +26,8 @@ verificarIdentidadSF::verificarIdentidadSF(Juego& j)
 void verificarIdentidad::onCreate() {
   {
     Guardado s(j.s.ini);
-    idJugador = s.texto("CONFIG", "idJugador", "0");
-    fb = s.numero("CONFIG", "fb", 0);
+    idJugador = s.texto(claves::config::idJugador, "0");
+    fb = s.numero(claves::config::fb, 0);
   }
   // Everything an earlier run left behind goes; only the id and the flag carry over.
   if (j.s.ini.exists(kArchivoGuardado)) j.s.ini.remove(kArchivoGuardado);
@@ -36,8 +36,8 @@ void verificarIdentidad::onCreate() {
   if (idJugador == "0" || idJugador.empty()) idJugador = generarIdJugador(azar(), j.s.clock);
   {
     Guardado s(j.s.ini);
-    s.escribir("CONFIG", "idJugador", idJugador);
-    s.escribir("CONFIG", "fb", fb);
+    s.escribir(claves::config::idJugador, idJugador);
+    s.escribir(claves::config::fb, fb);
   }
   if (ofreceFacebook_ && fb == 0) {
     j.irA(r_facebook);
@@ -52,12 +52,12 @@ void verificarIdentidad::atenderRespuesta() {
   const double nivel = r.numero(), exp = r.numero(), dinero = r.numero();
   {
     Guardado s(j.s.ini);
-    s.escribir("CONFIG", "d1", d1);
-    s.escribir("CONFIG", "c1", c1);
-    s.escribir("CONFIG", "c2", c2);
-    s.escribir("CONFIG", "exp", exp);
-    s.escribir("CONFIG", "dinero", dinero);
-    s.escribir("CONFIG", "nivel", nivel);
+    s.escribir(claves::config::d1, d1);
+    s.escribir(claves::config::c1, c1);
+    s.escribir(claves::config::c2, c2);
+    s.escribir(claves::config::exp, exp);
+    s.escribir(claves::config::dinero, dinero);
+    s.escribir(claves::config::nivel, nivel);
   }
   j.irA(r_menu);
 }
