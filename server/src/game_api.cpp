@@ -202,6 +202,11 @@ bool GameApi::isEndpoint(std::string_view name) {
   return false;
 }
 
+bool GameApi::isReadOnly(std::string_view name) {
+  return name == "descargarPartido2" || name == "organizarMazo2" || name == "descargarCamiseta" ||
+         name == "cartasClasificacion" || name == "partidosCasa" || name == "partidosFuera";
+}
+
 Reply GameApi::handle(std::string_view endpoint, std::string_view rawQuery) {
   auto parsed = parseQuery(rawQuery);
   if (!parsed) return status(400, "bad query\n");

@@ -35,6 +35,8 @@ class GameApi {
       : storage_(storage), access_(std::move(accessValue)) {}
 
   static bool isEndpoint(std::string_view name);
+  // Endpoints that only read: they never wait for a commit.
+  static bool isReadOnly(std::string_view name);
   // `endpoint` is the file name without ".php"; `query` the raw query string.
   Reply handle(std::string_view endpoint, std::string_view query);
 

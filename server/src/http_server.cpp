@@ -239,20 +239,29 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     endpoint_ = std::string(name);
     if (req.method() != http::verb::get) return send(405, "method not allowed\n");
 
-    // The handler may wait for a durable commit; it runs off the network threads.
+    // A read is a few tens of microseconds against a WAL snapshot and never
+    // waits for the writer, so it is answered right here; a write may wait
+    // for a durable commit and goes to the handler threads.
+    if (GameApi::isReadOnly(name)) {
+      Reply reply = run(endpoint_, query);
+      return send(reply.status, std::move(reply.body));
+    }
     asio::post(srv_.workers, [self = this->shared_from_this(), name = std::string(name),
                               query = std::string(query)] {
-      Reply reply;
-      try {
-        reply = self->srv_.api->handle(name, query);
-      } catch (const std::exception& e) {
-        self->srv_.log.write(LogLevel::kError, "endpoint=" + name + " failed: " + e.what());
-        reply = Reply{500, "internal error\n"};
-      }
+      Reply reply = self->run(name, query);
       asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
         self->send(reply.status, std::move(reply.body));
       });
     });
+  }
+
+  Reply run(const std::string& name, std::string_view query) {
+    try {
+      return srv_.api->handle(name, query);
+    } catch (const std::exception& e) {
+      srv_.log.write(LogLevel::kError, "endpoint=" + name + " failed: " + e.what());
+      return Reply{500, "internal error\n"};
+    }
   }
 
   void send(int status, std::string body) {

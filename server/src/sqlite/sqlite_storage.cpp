@@ -657,19 +657,19 @@ class SqliteStorage final : public Storage {
       }
       std::vector<std::exception_ptr> errors(batch.size());
       try {
-        db.exec("BEGIN IMMEDIATE");
+        db.run("BEGIN IMMEDIATE");
         for (std::size_t i = 0; i < batch.size(); ++i) {
-          db.exec("SAVEPOINT job");
+          db.run("SAVEPOINT job");
           try {
             batch[i]->run(db);
-            db.exec("RELEASE job");
+            db.run("RELEASE job");
           } catch (...) {
             errors[i] = std::current_exception();
-            db.exec("ROLLBACK TO job");
-            db.exec("RELEASE job");
+            db.run("ROLLBACK TO job");
+            db.run("RELEASE job");
           }
         }
-        db.exec("COMMIT");
+        db.run("COMMIT");
       } catch (...) {
         auto e = std::current_exception();
         try {
