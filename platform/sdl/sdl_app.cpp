@@ -1,0 +1,176 @@
+#include "platform/sdl/sdl_app.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+constexpr int kMaxCatchUp = 4;  // after a stall the game slows down rather than racing
+}
+
+bool PointerMapper::map(const SDL_Event& e, const Output& o, PointerEvent& out) {
+  auto fromWindow = [&](float wx, float wy) {
+    windowToLogical(o.letterbox, o.windowWidth, o.windowHeight, o.pixelWidth, o.pixelHeight, wx, wy, out.x,
+                    out.y);
+  };
+  auto fromTouch = [&](float nx, float ny) {
+    // Touch positions are fractions of the window.
+    o.letterbox.toLogical(nx * o.pixelWidth, ny * o.pixelHeight, out.x, out.y);
+  };
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+      out.kind = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
+      fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      return true;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      out.kind = PointerEvent::Kind::Move;
+      fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      return true;
+    case SDL_FINGERDOWN:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || fingerDown_) return false;
+      fingerDown_ = true;
+      finger_ = e.tfinger.fingerId;
+      out.kind = PointerEvent::Kind::Down;
+      fromTouch(e.tfinger.x, e.tfinger.y);
+      return true;
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || !fingerDown_ || e.tfinger.fingerId != finger_) return false;
+      if (e.type == SDL_FINGERUP) fingerDown_ = false;
+      out.kind = e.type == SDL_FINGERUP ? PointerEvent::Kind::Up : PointerEvent::Kind::Move;
+      fromTouch(e.tfinger.x, e.tfinger.y);
+      return true;
+    default:
+      return false;
+  }
+}
+
+SdlApp::SdlApp(const SpriteCatalog& sprites, const std::string& title) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+                             kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) throw std::runtime_error(std::string("SDL_CreateRenderer: ") + SDL_GetError());
+  canvas_ = std::make_unique<SdlCanvas>(renderer_, sprites);
+}
+
+SdlApp::~SdlApp() {
+  canvas_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+PointerMapper::Output SdlApp::output() const {
+  PointerMapper::Output o;
+  o.letterbox = canvas_->letterbox();
+  SDL_GetWindowSize(window_, &o.windowWidth, &o.windowHeight);
+  SDL_GetRendererOutputSize(renderer_, &o.pixelWidth, &o.pixelHeight);
+  return o;
+}
+
+void SdlApp::handle(const SDL_Event& e, Engine& engine) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) canvas_->resize();
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The renderer lost its textures; they are made again on demand.
+      canvas_->clearCaches();
+      return;
+    case SDL_TEXTINPUT:
+      if (dialog_.isOpen()) dialog_.textInput(e.text.text);
+      return;
+    case SDL_KEYDOWN: {
+      if (!dialog_.isOpen()) return;
+      using K = TextDialog::Key;
+      switch (e.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+          dialog_.key(K::Enter);
+          break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+          dialog_.key(K::Escape);
+          break;
+        case SDLK_BACKSPACE:
+          dialog_.key(K::Backspace);
+          break;
+        case SDLK_DELETE:
+          dialog_.key(K::Delete);
+          break;
+        case SDLK_LEFT:
+          dialog_.key(K::Left);
+          break;
+        case SDLK_RIGHT:
+          dialog_.key(K::Right);
+          break;
+        case SDLK_HOME:
+          dialog_.key(K::Home);
+          break;
+        case SDLK_END:
+          dialog_.key(K::End);
+          break;
+        default:
+          break;
+      }
+      return;
+    }
+    default: {
+      PointerEvent p;
+      if (pointer_.map(e, output(), p)) engine.pointer(p);
+      return;
+    }
+  }
+}
+
+bool SdlApp::tick(Engine& engine) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e, engine);
+  if (quit_ || engine.ended()) return false;
+
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const Uint64 step = SDL_GetPerformanceFrequency() / kFramesPerSecond;
+  if (last_ == 0) {
+    last_ = now;
+    accumulated_ = step;  // the very first pass shows a frame at once
+  }
+  accumulated_ += now - last_;
+  last_ = now;
+  if (accumulated_ > step * kMaxCatchUp) accumulated_ = step * kMaxCatchUp;
+  const int due = static_cast<int>(accumulated_ / step);
+  for (int i = 0; i < due; ++i) {
+    canvas_->setSkipDrawing(i + 1 < due);
+    engine.frame();
+    accumulated_ -= step;
+    if (engine.ended()) break;
+  }
+  canvas_->setSkipDrawing(false);
+  return !engine.ended();
+}
+
+void SdlApp::run(Engine& engine) {
+  while (tick(engine)) {
+    const Uint64 step = SDL_GetPerformanceFrequency() / kFramesPerSecond;
+    const Uint64 elapsed = SDL_GetPerformanceCounter() - last_ + accumulated_;
+    if (elapsed < step) {
+      Uint32 ms = static_cast<Uint32>((step - elapsed) * 1000 / SDL_GetPerformanceFrequency());
+      // A vsynced present has usually waited already; rest only what is left.
+      if (ms > 1) SDL_Delay(ms - 1);
+    }
+  }
+}
+
+}  // namespace platform

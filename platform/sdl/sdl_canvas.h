@@ -1,0 +1,125 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/canvas.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/lru_cache.h"
+#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/text_layout.h"
+#include "platform/sprites.h"
+
+namespace platform {
+
+// The real drawing surface: an SDL renderer showing the logical screen
+// letterboxed in its output. Art is rasterised from SVG at the output's real
+// pixel size and every variant a frame needs (tint, opacity, scale) is cached
+// as a texture of its own, so a frame is made of plain one-to-one copies:
+// SDL's software renderer takes about ten times longer for a colour- or
+// alpha-modulated copy than for a plain one.
+class SdlCanvas : public Canvas {
+ public:
+  // Draws through a renderer the caller owns (a window's).
+  SdlCanvas(SDL_Renderer* renderer, const SpriteCatalog& sprites);
+  // Offscreen: a software renderer over a surface of width x height pixels.
+  static std::unique_ptr<SdlCanvas> offscreen(const SpriteCatalog& sprites, int width = kScreenWidth,
+                                              int height = kScreenHeight);
+  ~SdlCanvas() override;
+  SdlCanvas(const SdlCanvas&) = delete;
+  SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+  void beginFrame() override;
+  void endFrame() override;
+  void drawSprite(const SpriteDraw& d) override;
+  void fillRect(const Rect& r, Color c, float alpha) override;
+  void drawText(float x, float y, std::string_view text, float lineSep = -1,
+                float wrapWidth = -1) override;
+  void drawOutlinedText(float x, float y, std::string_view text, int width, Color fill,
+                        Color outline) override;
+  TextSize measureText(std::string_view text, int font, float lineSep = -1,
+                       float wrapWidth = -1) override;
+  const SpriteInfo& sprite(std::string_view name) override { return sprites_.info(name); }
+
+  // Reads the output size again; when the scale changed every cached picture is
+  // made anew at the new size.
+  void resize();
+  const Letterbox& letterbox() const { return lb_; }
+  bool software() const { return software_; }
+  // While set, frames are run but nothing is drawn (a loop catching up).
+  void setSkipDrawing(bool skip) { skip_ = skip; }
+  // The colour outside the picture and behind it.
+  void setClearColor(Color c) { clear_ = c; }
+
+  // Offscreen only: the pixels drawn so far, all queued drawing done.
+  SDL_Surface* surface();
+  SDL_Renderer* renderer() const { return renderer_; }
+
+  // The outlined text as it is baked for the cache, at the current scale: the
+  // text drawn at every offset in the outline colour and once in the fill
+  // colour on top, into a transparent surface. `originX/Y` say where the text's
+  // own top-left lies in it.
+  SurfacePtr bakeOutlinedText(std::string_view text, int font, int width, Color fill, Color outline,
+                              int& originX, int& originY);
+
+  struct Stats {
+    long spriteHits = 0, spriteMisses = 0;
+    long textHits = 0, textMisses = 0;
+    long rasterisations = 0;
+  };
+  Stats stats() const;
+  void clearCaches();
+
+ private:
+  struct Cached {
+    TexturePtr texture;
+    int w = 0, h = 0;  // texture pixels
+    float logicalW = 0, logicalH = 0;  // text block size at the logical resolution
+    int margin = 0;  // pixels around the text block (an outline's reach)
+  };
+  struct Raster {
+    SurfacePtr surface;  // ARGB8888, not premultiplied; null when the art failed to load
+  };
+
+  SdlCanvas(SDL_Renderer* renderer, SurfacePtr target, const SpriteCatalog& sprites);
+  void init();
+  TTF_Font* fontFor(int id);
+  SDL_Surface* raster(std::string_view name, int frame, int pw, int ph);
+  Cached* spriteTexture(std::string_view name, int frame, int pw, int ph, Color tint, int alphaStep);
+  Cached* textTexture(std::string_view text, int font, Color color, int alphaStep, float lineSep,
+                      float wrapWidth);
+  Cached* outlinedTexture(std::string_view text, int font, int width, Color fill, Color outline,
+                          int alphaStep);
+  // The text's coverage block: lines laid out and aligned, colour `color`.
+  SurfacePtr renderBlock(std::string_view text, int font, Color color, float lineSep,
+                         float wrapWidth, float& logicalW, float& logicalH);
+  TexturePtr upload(SDL_Surface* s);
+  void place(const Cached& c, float x, float y, int margin);
+  int alphaStep(float alpha) const;
+
+  SDL_Renderer* renderer_ = nullptr;
+  bool ownsRenderer_ = false;
+  SurfacePtr target_;
+  const SpriteCatalog& sprites_;
+  bool software_ = false;
+  bool skip_ = false;
+  Color clear_{0, 0, 0};
+  Letterbox lb_;
+  std::string fontFile_;
+  std::map<int, FontPtr> fonts_;
+
+  LruCache<Raster> rasters_;
+  LruCache<Cached> spriteTextures_;
+  LruCache<Cached> textTextures_;
+  long rasterisations_ = 0;
+};
+
+// The system's DejaVu Sans (bold or regular) as fontconfig finds it.
+std::string findFontFile(bool bold);
+
+}  // namespace platform
