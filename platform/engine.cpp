@@ -154,17 +154,26 @@ void Engine::frame() {
     if (services_.dialog.isOpen() && services_.dialog.pointer(e)) continue;
     px_ = e.x;
     py_ = e.y;
-    updateHover();
-    if (e.kind == PointerEvent::Kind::Down) {
-      down_ = true;
-      go = each([&](Instance& i) {
-        if (i.bbox().contains(px_, py_)) i.onPress();
-      });
-    } else if (e.kind == PointerEvent::Kind::Up) {
+    if (e.kind == PointerEvent::Kind::Up) {
+      // A lift away from where the pointer last was (a finger, above all) is a
+      // release at that point first; only then has the pointer left anything.
       down_ = false;
       go = each([](Instance& i) { i.onRelease(); });
+      if (go) updateHover();
+    } else {
+      updateHover();
+      if (e.kind == PointerEvent::Kind::Down) {
+        down_ = true;
+        go = each([&](Instance& i) {
+          if (i.bbox().contains(px_, py_)) i.onPress();
+        });
+      }
     }
-    if (!go) break;
+    if (!go || changePending()) {
+      if (changePending()) applyRoomChange();
+      go = false;
+      break;
+    }
   }
   if (go) {
     updateHover();

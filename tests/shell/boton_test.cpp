@@ -19,15 +19,6 @@ struct BotonPrueba : game::BotonPush {
   int acciones = 0;
 };
 
-// A touch lift can report a point the pointer never moved through, so the
-// button has not seen a leave when its release arrives. This one never drops
-// its look on a leave, which puts any release point in front of the release
-// square.
-struct BotonSinSalida : BotonPrueba {
-  using BotonPrueba::BotonPrueba;
-  void onLeave() override {}
-};
-
 constexpr float kX = 512, kY = 700;  // free of the menu's own buttons
 
 int look(const Harness& h) {
@@ -141,7 +132,7 @@ TEST(BotonPush, TheReleaseCountsWithinTheBoxGrownBy32PixelsAndNotBeyond) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.donde);
     Harness h;
-    auto* b = ponerBoton<BotonSinSalida>(h);
+    auto* b = ponerBoton<BotonPrueba>(h);
     const platform::Rect box = b->bbox();
     ASSERT_GT(box.right, box.left);  // the art is there
     float px = kX, py = kY;

@@ -89,7 +89,8 @@ void Harness::press(float x, float y) {
 }
 
 void Harness::release(float x, float y) {
-  engine.pointer({platform::PointerEvent::Kind::Move, x, y});
+  // No move first: a lift can land away from the last pointer position, as a
+  // finger does. Use move() before it for a drag.
   engine.pointer({platform::PointerEvent::Kind::Up, x, y});
   frames(1);
 }
