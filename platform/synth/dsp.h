@@ -191,6 +191,31 @@ inline void panGains(double p, float& gl, float& gr) {
   gr = static_cast<float>(std::sin(a));
 }
 
+// dst[i] += g * src[i] (and with a per-sample shape w[i] in the second form).
+// Four at a time through non-aliasing pointers, which the compiler turns into
+// vector instructions at -O2; pasting notes is most of the music's mixing.
+inline void mixInto(float* __restrict dst, const float* __restrict src, float g, std::size_t n) {
+  std::size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    dst[j] += g * src[j];
+    dst[j + 1] += g * src[j + 1];
+    dst[j + 2] += g * src[j + 2];
+    dst[j + 3] += g * src[j + 3];
+  }
+  for (; j < n; ++j) dst[j] += g * src[j];
+}
+inline void mixInto(float* __restrict dst, const float* __restrict src, const float* __restrict w, float g,
+                    std::size_t n) {
+  std::size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    dst[j] += g * w[j] * src[j];
+    dst[j + 1] += g * w[j + 1] * src[j + 1];
+    dst[j + 2] += g * w[j + 2] * src[j + 2];
+    dst[j + 3] += g * w[j + 3] * src[j + 3];
+  }
+  for (; j < n; ++j) dst[j] += g * w[j] * src[j];
+}
+
 // A stereo float buffer; the working format until mastering.
 struct Stereo {
   std::vector<float> l, r;
@@ -221,14 +246,8 @@ struct Stereo {
         pos %= n;
       }
       std::size_t run = std::min(len - i, n - pos);
-      float* dl = l.data() + pos;
-      float* dr = r.data() + pos;
-      const float* sa = a.data() + i;
-      const float* sb = b.data() + i;
-      for (std::size_t j = 0; j < run; ++j) {
-        dl[j] += gl * sa[j];
-        dr[j] += gr * sb[j];
-      }
+      mixInto(l.data() + pos, a.data() + i, gl, run);
+      mixInto(r.data() + pos, b.data() + i, gr, run);
       i += run;
     }
   }

@@ -368,9 +368,11 @@ class Song {
       const std::size_t n = send_.size();
       std::size_t pos = (static_cast<std::size_t>(step) * step_) % n;
       const float g = static_cast<float>(send * gain);
-      for (std::size_t i = 0; i < v.l.size(); ++i) {
-        send_[pos] += g * v.l[i];
-        if (++pos == n) pos = 0;
+      for (std::size_t i = 0; i < v.l.size();) {
+        std::size_t run = std::min(v.l.size() - i, n - pos);
+        dsp::mixInto(send_.data() + pos, v.l.data() + i, g, run);
+        i += run;
+        pos = 0;
       }
     }
   }
@@ -406,9 +408,10 @@ class Song {
     place(it->second, step, gain, pan, false);
   }
 
-  // Ping-pong echo, run twice round the loop: the first lap fills the delay
-  // lines with what the end of the tune leaves in them, the second is kept,
-  // so the echoes are periodic too.
+  // Ping-pong echo. Before the pass that is kept, the delay lines are primed
+  // with the end of the tune, so the echoes wrap round the seam like
+  // everything else; the priming stretch is long enough for the feedback to
+  // have died below 16-bit resolution.
   void echo(int delaySteps, double feedback, double wet) {
     const std::size_t d = step_ * static_cast<std::size_t>(delaySteps);
     std::vector<float> dl(d, 0.0f), dr(d, 0.0f);
@@ -416,17 +419,21 @@ class Song {
     damp.setLowpass(3500.0, sr_);
     std::size_t idx = 0;
     const std::size_t n = send_.size();
-    for (int lap = 0; lap < 2; ++lap) {
-      for (std::size_t i = 0; i < n; ++i) {
-        float outL = dl[idx], outR = dr[idx];
-        dl[idx] = send_[i] + static_cast<float>(feedback * damp.lp(outR));
-        dr[idx] = static_cast<float>(feedback) * outL;
-        if (++idx == d) idx = 0;
-        if (lap == 1) {
-          mix_.l[i] += static_cast<float>(wet) * outL;
-          mix_.r[i] += static_cast<float>(wet) * outR;
-        }
-      }
+    const double repeats = std::log(1e-6) / std::log(feedback);
+    const std::size_t prime = std::min(n, static_cast<std::size_t>(std::ceil(repeats)) * 2 * d);
+    const float fb = static_cast<float>(feedback), w = static_cast<float>(wet);
+    auto tick = [&](std::size_t i) {
+      float outL = dl[idx], outR = dr[idx];
+      dl[idx] = send_[i] + static_cast<float>(feedback * damp.lp(outR));
+      dr[idx] = fb * outL;
+      if (++idx == d) idx = 0;
+      return std::make_pair(outL, outR);
+    };
+    for (std::size_t i = n - prime; i < n; ++i) tick(i);
+    for (std::size_t i = 0; i < n; ++i) {
+      auto [outL, outR] = tick(i);
+      mix_.l[i] += w * outL;
+      mix_.r[i] += w * outR;
     }
   }
 
@@ -454,15 +461,19 @@ class Song {
       mix_.addStereo(v.l, right, at, gl, gr, true);
       return;
     }
+    // The loop is a whole number of beats, so the duck shape is indexed by
+    // the position within the beat and runs split at beats and at the wrap.
     const std::size_t n = mix_.frames();
     const std::size_t beat = duck_.size();
-    std::size_t pos = at % n, phase = pos % beat;
-    for (std::size_t i = 0; i < v.l.size(); ++i) {
-      float g = duck_[phase];
-      mix_.l[pos] += gl * g * v.l[i];
-      mix_.r[pos] += gr * g * right[i];
-      if (++pos == n) pos = 0;
-      if (++phase == beat || pos == 0) phase = 0;
+    std::size_t pos = at % n;
+    for (std::size_t i = 0; i < v.l.size();) {
+      const std::size_t phase = pos % beat;
+      const std::size_t run = std::min({v.l.size() - i, n - pos, beat - phase});
+      dsp::mixInto(mix_.l.data() + pos, v.l.data() + i, duck_.data() + phase, gl, run);
+      dsp::mixInto(mix_.r.data() + pos, right.data() + i, duck_.data() + phase, gr, run);
+      i += run;
+      pos += run;
+      if (pos == n) pos = 0;
     }
   }
 

@@ -306,16 +306,24 @@ Stereo crowdCheer(double sr) {
     form2.set(f2, 6.0, sr);
     form3.set(rng.range(2300.0, 2800.0), 7.0, sr);
     dsp::Osc osc;
-    std::vector<float> voice(framesFor(dur, sr));
     const std::size_t at = framesFor(start, sr);
-    for (std::size_t i = 0; i < voice.size() && at + i < n; ++i) {
-      double t = static_cast<double>(i) / sr;
-      double contour = 1.0 + (rise - 1.0) * smoothstep(t / 0.3) - 0.08 * std::max(0.0, t - 0.3) / dur;
-      double f = f0 * contour * (1.0 + 0.025 * dsp::sinCycles(vibRate * t + vibPhase));
-      double src = osc.saw(f / sr) + 0.7 * rng.white();
-      double y = 0.8 * form1.bp(src) + form2.bp(src) + 0.45 * form3.bp(src);
-      double env = smoothstep(t / atk) * (1.0 - smoothstep((t - (dur - 0.5)) / 0.5));
-      voice[i] = static_cast<float>(0.12 * y * env * roar[at + i]);
+    std::vector<float> voice(std::min(framesFor(dur, sr), n - std::min(n, at)));
+    auto envAt = [&](double t) { return smoothstep(t / atk) * (1.0 - smoothstep((t - (dur - 0.5)) / 0.5)); };
+    // Pitch and level move slowly, so they are worked out every 16 samples
+    // (level ramped in between); the crowd is the costliest effect.
+    constexpr std::size_t kBlock = 16;
+    for (std::size_t i0 = 0; i0 < voice.size(); i0 += kBlock) {
+      const double t = static_cast<double>(i0) / sr;
+      const double contour = 1.0 + (rise - 1.0) * smoothstep(t / 0.3) - 0.08 * std::max(0.0, t - 0.3) / dur;
+      const double dt = f0 * contour * (1.0 + 0.025 * dsp::sinCycles(vibRate * t + vibPhase)) / sr;
+      const double e0 = envAt(t), de = (envAt(t + kBlock / sr) - e0) / kBlock;
+      const std::size_t end = std::min(voice.size(), i0 + kBlock);
+      for (std::size_t i = i0; i < end; ++i) {
+        double src = osc.saw(dt) + 0.7 * rng.white();
+        double y = 0.8 * form1.bp(src) + form2.bp(src) + 0.45 * form3.bp(src);
+        double env = e0 + de * static_cast<double>(i - i0);
+        voice[i] = static_cast<float>(0.12 * y * env * roar[at + i]);
+      }
     }
     addAt(s, voice, start, 1.0, pan, sr);
   }

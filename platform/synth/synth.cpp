@@ -24,10 +24,25 @@ inline float softLimit(float x) {
   return x < 0.0f ? -y : y;
 }
 
-// Round half away from zero; std::lrint is a library call per sample.
+// Round half away from zero without a branch (a sign test mispredicts on
+// every other sample of audio) or a library call (std::lrint).
 inline std::int16_t toInt16(float x) {
-  x = std::clamp(x, -32767.0f, 32767.0f);
-  return static_cast<std::int16_t>(x < 0.0f ? x - 0.5f : x + 0.5f);
+  x = std::min(32767.0f, std::max(-32767.0f, x));
+  return static_cast<std::int16_t>(x + std::copysign(0.5f, x));
+}
+
+float peakOf(const std::vector<float>& ch, float offset) {
+  float p[4] = {0, 0, 0, 0};
+  const std::size_t n = ch.size();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      float a = std::fabs(ch[i + k] - offset);
+      p[k] = a > p[k] ? a : p[k];
+    }
+  }
+  for (; i < n; ++i) p[0] = std::max(p[0], std::fabs(ch[i] - offset));
+  return std::max(std::max(p[0], p[1]), std::max(p[2], p[3]));
 }
 
 std::pair<float, float> means(const dsp::Stereo& b) {
@@ -79,19 +94,17 @@ Pcm master(dsp::Stereo&& b, int sampleRate, const MasterOptions& opt) {
     meanL = m.first;
     meanR = m.second;
   }
-  float peak = 0.0f;
-  for (std::size_t i = 0; i < n; ++i) peak = std::max({peak, std::fabs(b.l[i] - meanL), std::fabs(b.r[i] - meanR)});
+  float peak = std::max(peakOf(b.l, meanL), peakOf(b.r, meanR));
   if (peak <= 0.0f) return out;
 
   // Pass 2: limit, in place. The limiter is memoryless, so a loop stays
   // periodic.
   const float drive = static_cast<float>(opt.drive) / peak;
-  peak = 0.0f;
   for (std::size_t i = 0; i < n; ++i) {
     b.l[i] = softLimit((b.l[i] - meanL) * drive);
     b.r[i] = softLimit((b.r[i] - meanR) * drive);
-    peak = std::max({peak, std::fabs(b.l[i]), std::fabs(b.r[i])});
   }
+  peak = std::max(peakOf(b.l, 0.0f), peakOf(b.r, 0.0f));
   // It can leave a hair of DC on asymmetric material; that goes too.
   meanL = meanR = 0.0f;
   if (opt.loop) {
