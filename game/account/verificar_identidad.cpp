@@ -33,7 +33,13 @@ void verificarIdentidad::onCreate() {
   if (j.s.ini.exists(kArchivoGuardado)) j.s.ini.remove(kArchivoGuardado);
   // An empty id could name no one (and would be shared by every damaged save
   // file), so it is treated like a missing one.
-  if (idJugador == "0" || idJugador.empty()) idJugador = generarIdJugador(azar(), j.s.clock);
+  if (idJugador == "0" || idJugador.empty()) {
+    // The menu reseeds only later; without this every device would draw the same
+    // two first digits from the start-up seed, and players starting in the same
+    // second would share an id.
+    azar().randomize();
+    idJugador = generarIdJugador(azar(), j.s.clock);
+  }
   {
     Guardado s(j.s.ini);
     s.escribir(claves::config::idJugador, idJugador);

@@ -119,6 +119,7 @@ TEST(IdentidadInicio, AStoredIdIsSentExactlyAsStored) {
     ASSERT_NE(h.server.last("crearIdentidad"), nullptr) << id;
     EXPECT_EQ(h.server.last("crearIdentidad")->url, direccionIdentidad(id));
     EXPECT_EQ(h.save().text("CONFIG", "idJugador"), id);
+    EXPECT_EQ(h.random.randomizeCount(), 0);  // nothing drawn for a kept id
   }
 }
 
@@ -154,6 +155,7 @@ TEST(IdentidadInicio, TheNewIdIsTheDrawThenTheDateAndTimeWithoutLeadingZeros) {
       const std::string sorteo = std::to_string(game::redondear(igual.real(10, 98)));
       EXPECT_EQ(id, sorteo + c.fecha);
       EXPECT_EQ(id.size(), 2 + c.fecha.size());
+      EXPECT_EQ(h.random.randomizeCount(), 1);  // drawn from a fresh seed
     }
   }
 }
