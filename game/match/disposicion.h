@@ -12,6 +12,8 @@ inline constexpr float kFueraX = -400;
 
 // The middle band: the player's pair on the left, the computer's on the right,
 // a sum star between the cards of each pair and the ball between the pairs.
+// The slots end where a raised hand card begins (620 - 120 - 128), so a press on
+// the raised card never lands on a slot as well.
 inline constexpr float kMesaY = 252;
 inline constexpr float kObjetivoX[5] = {0, 150, 370, 654, 874};
 inline constexpr float kEstrellaX[3] = {0, 260, 764};

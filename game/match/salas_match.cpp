@@ -22,7 +22,9 @@ void poblar_r_juegoCartas(Juego& j) {
   j.crear<fondoPartido>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
   // The scoreboard picks the weather before anything can read it.
   j.crear<panelMarcadorPartido>(d::kMarcadorX, d::kMarcadorY);
-  j.crear<descargarMazo>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
+  descargarMazo* mazo = j.crear<descargarMazo>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
+  // The turn sequencer plugs in here once it exists (see secuenciador.h).
+  (void)mazo;
   j.crear<cronoCartas>(d::kCronoX, d::kCronoY);
   j.crear<botonListarPorteros>(d::kListarX, d::kListarY);
   for (int n = 1; n <= 4; ++n) j.crear<cartaObjetivo>(d::kObjetivoX[n], d::kMesaY, n);

@@ -1,0 +1,159 @@
+#include "game/match/jugar_carta_cpu.h"
+
+#include <algorithm>
+
+#include "game/match/animaciones.h"
+#include "game/match/carta_jugador.h"
+#include "game/match/carta_objetivo.h"
+#include "game/match/descargar_mazo.h"
+#include "game/match/ruleta.h"
+#include "game/match/tablero.h"
+#include "game/shell/redondeo.h"
+
+namespace game {
+
+namespace {
+constexpr float kVelocidadAnimacion = 0.2f;
+
+// The computer defends with goalkeepers and defenders while the player
+// attacks, and attacks with midfielders and forwards while the player defends.
+bool posicionDelRival(int turno, int pos) {
+  return turno % 2 == 1 ? (pos == 1 || pos == 2) : (pos == 3 || pos == 4);
+}
+
+bool aceptable(const descargarMazo& m, int i, int excluida) {
+  return i != excluida && m.expulsado2[i] == 0 && posicionDelRival(m.turno, m.pos2[i]);
+}
+
+template <class F>
+void enHuecos(Juego& j, int desde, int hasta, F f) {
+  for (int n = desde; n <= hasta; ++n)
+    if (cartaObjetivo* o = buscarCartaObjetivo(j, n)) f(*o);
+}
+
+int suma(Juego& j, int primero) {
+  int s = 0;
+  enHuecos(j, primero, primero + 1, [&](cartaObjetivo& o) { s += o.nivel; });
+  return s;
+}
+}  // namespace
+
+int elegirCartaRival(Juego& j, const descargarMazo& m, int numeroHueco) {
+  int excluida = 0;
+  if (numeroHueco == 4)
+    if (const cartaObjetivo* primero = buscarCartaObjetivo(j, 3)) excluida = primero->indice;
+  // Drawing until a card fits would never end once none is left (a lineup
+  // short of defenders, or thinned out by send-offs), so look first.
+  bool alguna = false;
+  for (int i = 1; i <= 11; ++i) alguna = alguna || aceptable(m, i, excluida);
+  if (!alguna) return 0;
+  for (;;) {
+    const int i = redondear(j.s.random.real(1, 11));
+    if (aceptable(m, i, excluida)) return i;
+  }
+}
+
+jugarCartaCPU::jugarCartaCPU(Juego& j) : baseJugarCartaCPU(j) {}
+
+void jugarCartaCPU::onCreate() {
+  sprite = "Spr_jugarCartaCPU";
+  imageSpeed = kVelocidadAnimacion;
+  depth = 44;  // over the ball whose place it takes
+  paso = 0;
+  esperar();
+}
+
+void jugarCartaCPU::esperar() { alarm[0] = std::max(1, g().velocidad); }
+
+void jugarCartaCPU::onAlarm(int n) {
+  if (n != 0) return;
+  ++paso;
+  switch (paso) {
+    case 1:
+      sacarCarta(3);
+      break;
+    case 2:
+      sacarCarta(4);
+      break;
+    case 3:
+      comparar();
+      break;
+    case 4:
+      cansar();
+      break;
+    default:
+      devolver();
+      return;
+  }
+  esperar();
+}
+
+void jugarCartaCPU::sacarCarta(int numeroHueco) {
+  cartaObjetivo* o = buscarCartaObjetivo(j, numeroHueco);
+  const descargarMazo* m = j.buscar<descargarMazo>();
+  if (!o || !m) return;
+  j.crear<animacionInvocar>(o->x, o->y);
+  const int i = elegirCartaRival(j, *m, numeroHueco);
+  if (i == 0)
+    o->vaciar();
+  else
+    o->tomarRival(i);
+}
+
+void jugarCartaCPU::comparar() {
+  enHuecos(j, 1, 4, [&](cartaObjetivo& o) { j.crear<animacionInvocar>(o.x, o.y); });
+  descargarMazo* m = j.buscar<descargarMazo>();
+  panelMarcadorPartido* marcador = j.buscar<panelMarcadorPartido>();
+  if (!m || !marcador) return;
+  const int jugador = suma(j, 1);
+  const int rival = suma(j, 3);
+  // An equal sum always goes to the side that defends.
+  if (m->turno % 2 == 1) {
+    if (jugador > rival) {
+      ++marcador->marcador1;
+      ++m->ataque;
+      j.crear<celebracionGol>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
+    }
+  } else if (jugador < rival) {
+    ++marcador->marcador2;
+    j.crear<celebracionGol>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
+  } else {
+    ++m->defensa;
+  }
+}
+
+void jugarCartaCPU::cansar() {
+  enHuecos(j, 1, 4, [&](cartaObjetivo& o) {
+    j.crear<animacionBajar>(o.x, o.y);
+    // An empty slot has no card to tire; scaling its level 0 would make it 1.
+    if (o.ocupado != 1) return;
+    o.forma = std::max(0, o.forma - 50);
+    o.nivel = escalarPorForma(o.nivel, o.forma);
+  });
+}
+
+void jugarCartaCPU::devolver() {
+  enHuecos(j, 1, 2, [&](cartaObjetivo& o) {
+    for (cartaJugador* c : j.eng.all<cartaJugador>()) {
+      if (o.indice == 0 || c->indice != o.indice) continue;
+      c->forma = o.forma;
+      c->nivel = o.nivel;
+      c->estado = 0;
+    }
+    o.vaciar();
+  });
+  descargarMazo* m = j.buscar<descargarMazo>();
+  enHuecos(j, 3, 4, [&](cartaObjetivo& o) {
+    if (m && o.indice >= 1 && o.indice <= 11) {
+      m->forma2[o.indice] = o.forma;
+      m->nivel2[o.indice] = o.nivel;
+    }
+    o.vaciar();
+  });
+  destroy();
+  j.crear<ruletaJuego>(ruletaJuego::kCentroX, ruletaJuego::kCentroY);
+}
+
+void crearJugarCartaCPU(Juego& j, float x, float y) { j.crear<jugarCartaCPU>(x, y); }
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+#include "game/match/secuenciador.h"
+
+namespace game {
+
+class cartaObjetivo;
+class descargarMazo;
+
+// The turn sequencer: plays the computer's two cards, compares the sums, tires
+// the four cards on the table and hands them back, one step every `velocidad`
+// frames, then hands over to the roulette.
+class jugarCartaCPU : public baseJugarCartaCPU {
+ public:
+  explicit jugarCartaCPU(Juego& j);
+  void onCreate() override;
+  void onAlarm(int n) override;
+
+  int paso = 0;  // steps done so far, 0..5
+
+  static constexpr int kPasos = 5;
+
+ private:
+  void esperar();  // sets the next delay from the speed control as it stands now
+  void sacarCarta(int numeroHueco);
+  void comparar();
+  void cansar();
+  void devolver();
+};
+
+// Picks an opponent card for the computer's slot `numeroHueco` (3 or 4): an
+// index drawn from 1 to 11, drawn again until the card fits the turn, is not
+// sent off and, for the second slot, is not the first slot's card. Returns 0
+// when no card fits at all; the slot then stays empty and counts level 0.
+int elegirCartaRival(Juego& j, const descargarMazo& m, int numeroHueco);
+
+// What the ball calls to start a turn.
+void crearJugarCartaCPU(Juego& j, float x, float y);
+
+}  // namespace game
