@@ -1,0 +1,127 @@
+#include "tools/screenshot/scenarios.h"
+
+#include <string>
+
+#include "game/shell/cara_carta.h"
+#include "game/shell/claves.h"
+#include "game/shell/fondo.h"
+#include "game/shell/paleta.h"
+#include "game/shell/salas.h"
+
+namespace headless {
+
+namespace {
+
+namespace cfg = game::claves::config;
+
+// A club as the start of a run would leave it in the save file.
+void club(Game& g) {
+  g.writeText(cfg::idJugador.seccion, cfg::idJugador.nombre, "4815162342000001");
+  g.writeNumber(cfg::fb.seccion, cfg::fb.nombre, 0);
+  g.writeNumber(cfg::d1.seccion, cfg::d1.nombre, 1);
+  g.writeNumber(cfg::c1.seccion, cfg::c1.nombre, 2);
+  g.writeNumber(cfg::c2.seccion, cfg::c2.nombre, 0);
+  g.writeNumber(cfg::exp.seccion, cfg::exp.nombre, 340);
+  g.writeNumber(cfg::dinero.seccion, cfg::dinero.nombre, 12500);
+  g.writeNumber(cfg::nivel.seccion, cfg::nivel.nombre, 7);
+  g.writeText(cfg::equipo.seccion, cfg::equipo.nombre, "Atletico Sur");
+}
+
+struct Muestra {
+  int pos, nivel, forma, clima, tipoD, c1, c2;
+  const char* nombre;
+};
+
+// Names with accents and of every length a squad has.
+constexpr Muestra kMuestras[] = {
+    {1, 3, 100, 0, 9, 4, 7, "Casillas"},   {2, 8, 85, 1, 1, 1, 0, "Puyol"},
+    {3, 13, 100, 2, 3, 2, 5, "Xavi"},      {4, 18, 64, 3, 6, 3, 9, "Villa"},
+    {1, 23, 100, 1, 12, 6, 0, "Valdés"},   {2, 28, 72, 0, 4, 15, 21, "Piqué"},
+    {3, 9, 100, 3, 13, 24, 19, "Iniesta"}, {4, 14, 90, 2, 16, 11, 23, "Torres"},
+    {1, 5, 55, 2, 20, 8, 20, "Reina"},     {2, 11, 100, 3, 5, 22, 18, "Ramos"},
+    {3, 16, 80, 0, 7, 14, 0, "Cesc"},      {4, 21, 100, 1, 24, 5, 1, "Güiza"},
+    {1, 26, 100, 3, 17, 16, 6, "Cañizares"}, {2, 4, 100, 2, 19, 12, 3, "Marchena"},
+    {3, 7, 76, 1, 21, 13, 24, "Senna"},    {4, 30, 100, 0, 25, 10, 22, "Raúl"},
+};
+
+game::CaraCarta cara(const Muestra& m) {
+  game::CaraCarta k;
+  k.pos = m.pos;
+  k.nivel = m.nivel;
+  k.forma = m.forma;
+  k.clima = m.clima;
+  k.tipoD = m.tipoD;
+  k.c1 = game::devuelveColorIndice(m.c1);
+  k.c2 = game::devuelveColorIndice(m.c2);
+  k.nombre = m.nombre;
+  return k;
+}
+
+constexpr int kTiempo = 1;  // rain: the rain-loving cards show their level in green
+
+// Draws the card faces screen: two rows of full-size faces as the match and
+// the squad list show them, a row of lineup-size faces, and the price tag.
+class muestraCartas : public platform::Instance {
+ public:
+  void onDraw() override {
+    platform::Canvas& c = engine().services().canvas;
+    constexpr int kN = sizeof(kMuestras) / sizeof(kMuestras[0]);
+    for (int i = 0; i < 8; ++i)
+      game::dibujarCarta(c, cara(kMuestras[i]), 64 + 128 * i, 150, game::Variante::Mano, kTiempo);
+    for (int i = 0; i < 6; ++i) {
+      game::Variante v = i < 4 ? game::Variante::Mazo : game::Variante::Mano;
+      game::CaraCarta k = cara(kMuestras[8 + i]);
+      k.precio = 150 * k.nivel;
+      game::dibujarCarta(c, k, 64 + 128 * i, 430, v, kTiempo, i == 1);
+    }
+    game::dibujarCarta(c, cara(kMuestras[14]), 64 + 128 * 6, 430, game::Variante::HuecoVacioRival, kTiempo);
+    game::dibujarCarta(c, cara(kMuestras[15]), 64 + 128 * 7, 430, game::Variante::Ruleta, kTiempo);
+    for (int i = 0; i < 14; ++i)
+      game::dibujarCarta(c, cara(kMuestras[(i * 5) % kN]), 57 + 70 * i, 672, game::Variante::Alineacion, kTiempo);
+  }
+};
+
+}  // namespace
+
+void prepareCardsScreen(Game& g) {
+  g.juego.g.tiempo = kTiempo;
+  g.engine.setRoomBuilder([&g](int) {
+    g.juego.crear<game::fondo>(512, 384, "Spr_fondo");
+    g.engine.add(std::make_unique<muestraCartas>(), 0, 0);
+  });
+}
+
+void drawTwentyTwoCards(platform::Canvas& c) {
+  constexpr int kN = sizeof(kMuestras) / sizeof(kMuestras[0]);
+  for (int i = 0; i < 22; ++i) {
+    int rowIndex = i / 8, col = i % 8;
+    game::dibujarCarta(c, cara(kMuestras[i % kN]), 64 + 128 * col + (rowIndex == 2 ? 128 : 0),
+                       130 + 254 * rowIndex, game::Variante::Mano, kTiempo);
+  }
+}
+
+int roomByName(const std::string& name) {
+  for (int i = 0; i < game::kNumSalas; ++i)
+    if (game::nombreSala(i) == name) return i;
+  return -1;
+}
+
+const std::vector<Scenario>& scenarios() {
+  static const std::vector<Scenario> all = {
+      {"menu", "the main menu of a club with 12500 coins at level 7", game::r_menu, 60, club},
+      {"cards", "card faces of every position and frame tier, full and lineup size", game::r_menu, 2,
+       [](Game& g) {
+         club(g);
+         prepareCardsScreen(g);
+       }},
+  };
+  return all;
+}
+
+const Scenario* findScenario(const std::string& name) {
+  for (const auto& s : scenarios())
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+}  // namespace headless
