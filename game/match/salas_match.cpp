@@ -1,8 +1,12 @@
+#include "game/match/analisis.h"
 #include "game/match/crear_partido.h"
+#include "game/match/finalizar_partido.h"
+#include "game/match/jugar_carta_cpu.h"
 #include "game/match/partido.h"
 #include "game/match/disposicion.h"
 #include "game/shell/fondo.h"
 #include "game/shell/juego.h"
+#include "game/shell/panel_menu_info.h"
 #include "game/shell/salas.h"
 
 namespace game {
@@ -24,7 +28,7 @@ void poblar_r_juegoCartas(Juego& j) {
   j.crear<panelMarcadorPartido>(d::kMarcadorX, d::kMarcadorY);
   descargarMazo* mazo = j.crear<descargarMazo>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
   // The turn sequencer plugs in here once it exists (see secuenciador.h).
-  (void)mazo;
+  mazo->crearSecuenciador = crearJugarCartaCPU;
   j.crear<cronoCartas>(d::kCronoX, d::kCronoY);
   j.crear<botonListarPorteros>(d::kListarX, d::kListarY);
   for (int n = 1; n <= 4; ++n) j.crear<cartaObjetivo>(d::kObjetivoX[n], d::kMesaY, n);
@@ -32,7 +36,18 @@ void poblar_r_juegoCartas(Juego& j) {
   j.crear<estrellaSuma>(d::kEstrellaX[2], d::kMesaY, 2);
 }
 
-void poblar_r_analisis(Juego&) {}
-void poblar_r_finalizarPartido(Juego&) {}
+void poblar_r_analisis(Juego& j) {
+  j.crear<fondo>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f, "Spr_fondo");
+  // The panel reads the balance before the reckoning writes the new one, so
+  // that its count-up ends on the new balance.
+  j.crear<panelMenuInfo>(68, 40);
+  j.crear<mostrarAnalisis>(platform::kScreenWidth / 2.0f, 600);
+  j.crear<botonSalirAnalisis>(platform::kScreenWidth / 2.0f, 700);
+}
+
+void poblar_r_finalizarPartido(Juego& j) {
+  j.crear<fondo>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f, "Spr_fondo");
+  j.crear<finalizarPartido>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
+}
 
 }  // namespace game

@@ -1,0 +1,234 @@
+#include "game/match/ruleta.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/match/animaciones.h"
+#include "game/match/carta_jugador.h"
+#include "game/match/carta_objetivo.h"
+#include "game/match/descargar_mazo.h"
+#include "game/match/disposicion.h"
+#include "game/match/tablero.h"
+#include "game/shell/cara_carta.h"
+#include "game/shell/guardado.h"
+#include "game/shell/redondeo.h"
+
+namespace game {
+
+namespace {
+// Starting speed in degrees a frame and the ring's animation pace, by the
+// speed control's factor: a faster match spins a shorter wheel.
+struct Ritmo {
+  int velocidad;
+  float animacion;
+};
+Ritmo ritmo(int factor) {
+  if (factor == 4) return {75, 0.4f};
+  if (factor == 2) return {100, 0.2f};
+  return {150, 0.1f};
+}
+
+// The ticks come further apart as the wheel slows.
+bool suenaTic(int v) {
+  if (v > 100) return v % 4 == 0;
+  if (v > 50) return v % 8 == 0;
+  return v % 12 == 0;
+}
+
+int mitad(int v) { return std::max(1, redondear(v / 2.0)); }
+
+cartaJugador* cartaConIndice(Juego& j, int indice) {
+  for (cartaJugador* c : j.eng.all<cartaJugador>())
+    if (indice != 0 && c->indice == indice && c->destruir == 0) return c;
+  return nullptr;
+}
+
+void centroTablero(Juego& j) {
+  j.crear<celebracionGol>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
+}
+}  // namespace
+
+ruletaJuego::ruletaJuego(Juego& j) : baseRuletaJuego(j) {}
+
+void ruletaJuego::onCreate() {
+  sprite = "Spr_ruletaJuego";
+  depth = 30;
+  const cronoCartas* crono = j.buscar<cronoCartas>();
+  const Ritmo r = ritmo(crono ? crono->numero : 1);
+  imageSpeed = r.animacion;
+  g().velocidadRuleta = r.velocidad;
+  g().anguloRuleta = azar().real(0, 360);
+  g().estadoRuleta = -1;
+
+  for (int codigo = 0; codigo < 4; ++codigo) {
+    auto* p = j.crear<piezaRuleta>(x, y, codigo);
+    p->angle = static_cast<float>(g().anguloRuleta);
+  }
+  j.crear<ruletaSup>(x, y);
+  j.crear<flechaRuleta>(x - flechaRuleta::kDistancia, y);
+
+  for (cartaObjetivo* o : j.eng.all<cartaObjetivo>()) o->x = disposicion::kFueraX;
+
+  elegirObjetivo();
+}
+
+void ruletaJuego::elegirObjetivo() {
+  const descargarMazo* m = j.buscar<descargarMazo>();
+  if (!m) return;
+  delJugador = m->turno % 2 == 1;
+  if (delJugador) {
+    std::vector<cartaJugador*> quedan;
+    for (cartaJugador* c : j.eng.all<cartaJugador>())
+      if (c->destruir == 0) quedan.push_back(c);
+    if (quedan.empty()) return;
+    std::sort(quedan.begin(), quedan.end(),
+              [](const cartaJugador* a, const cartaJugador* b) { return a->indice < b->indice; });
+    const int n = static_cast<int>(quedan.size());
+    int r = n;
+    while (r == n) r = redondear(azar().real(0, n));
+    const cartaJugador& c = *quedan[static_cast<std::size_t>(r)];
+    pos = c.pos;
+    nivel = c.nivel;
+    forma = c.forma;
+    nombre = c.nombre;
+    clima = c.clima;
+    tipoD = c.tipoD;
+    c1 = c.c1;
+    c2 = c.c2;
+    objetivo = c.indice;
+  } else {
+    bool alguna = false;
+    for (int i = 1; i <= 11; ++i) alguna = alguna || m->expulsado2[i] == 0;
+    if (!alguna) return;
+    int i = 0;
+    do {
+      i = redondear(azar().real(1, 11));
+    } while (m->expulsado2[i] != 0);
+    pos = m->pos2[i];
+    nivel = m->nivel2[i];
+    forma = m->forma2[i];
+    nombre = m->nombre2[i];
+    clima = m->clima2[i];
+    formaMax2 = m->formaMax2[i];
+    nivelMax2 = m->nivelMax2[i];
+    indiceRival = i;
+    if (const cartaObjetivo* o = buscarCartaObjetivo(j, 3)) {
+      tipoD = o->tipoD;
+      c1 = o->c1;
+      c2 = o->c2;
+    }
+  }
+  hayObjetivo = true;
+}
+
+void ruletaJuego::onStep() {
+  double& v = g().velocidadRuleta;
+  if (v > 0) {
+    girar();
+  } else if (v == 0) {
+    v = -1;
+    alarm[0] = kEsperaResultado;
+  }
+}
+
+void ruletaJuego::girar() {
+  double& v = g().velocidadRuleta;
+  for (piezaRuleta* p : j.eng.all<piezaRuleta>()) p->girar(v);
+  v -= 1;
+  if (suenaTic(static_cast<int>(v))) audio().play("sonidoCuracion");
+}
+
+void ruletaJuego::onAlarm(int n) {
+  if (n == 0) {
+    aplicarResultado();
+    alarm[1] = kEsperaFin;
+  } else if (n == 1) {
+    terminar();
+  }
+}
+
+void ruletaJuego::aplicarResultado() {
+  const float cx = x - kDistanciaCarta;
+  j.crear<animacionInvocar>(cx, y);
+  descargarMazo* m = j.buscar<descargarMazo>();
+  panelMarcadorPartido* marcador = j.buscar<panelMarcadorPartido>();
+  const int estado = g().estadoRuleta;
+  if (estado == kGol) {
+    // The side that attacked this turn scores.
+    if (marcador) ++(delJugador ? marcador->marcador1 : marcador->marcador2);
+    centroTablero(j);
+    return;
+  }
+  if (estado < 0 || estado > 3 || !hayObjetivo || !m) return;
+
+  cartaJugador* c = delJugador ? cartaConIndice(j, objetivo) : nullptr;
+  if (delJugador && !c) return;
+  int& nivelCarta = delJugador ? c->nivel : m->nivel2[indiceRival];
+  int& formaCarta = delJugador ? c->forma : m->forma2[indiceRival];
+  switch (estado) {
+    case kEliminar:
+      if (delJugador)
+        c->destruir = 1;
+      else
+        m->expulsado2[indiceRival] = 1;
+      j.crear<animacionEliminar>(cx, y);
+      return;
+    case kSubir:
+      // The maximum never changes in a match, so a second boost gives the same.
+      nivelCarta = 2 * (delJugador ? c->nivelMax : nivelMax2);
+      formaCarta = delJugador ? c->formaMax : formaMax2;
+      j.crear<animacionSubir>(cx, y);
+      break;
+    default:
+      nivelCarta = mitad(nivelCarta);
+      formaCarta = mitad(formaCarta);
+      j.crear<animacionBajar>(cx, y);
+      break;
+  }
+  nivel = nivelCarta;
+  forma = formaCarta;
+}
+
+void ruletaJuego::terminar() {
+  destroy();
+  for (cartaObjetivo* o : j.eng.all<cartaObjetivo>()) {
+    o->x = o->xOrigen;
+    o->y = o->yOrigen;
+  }
+  if (botonPelota* b = j.buscar<botonPelota>()) b->mostrarImagen();
+  descargarMazo* m = j.buscar<descargarMazo>();
+  if (!m) return;
+  ++m->turno;
+  if (botonListarPorteros* lista = j.buscar<botonListarPorteros>()) lista->pos = 1;
+  cambiarCartasPos(j, 1);
+  if (m->turno <= kUltimoTurno) return;
+
+  const panelMarcadorPartido* marcador = j.buscar<panelMarcadorPartido>();
+  {
+    Guardado s(j.s.ini);
+    s.escribir(claves::config::exp, m->exper);
+    s.escribir(claves::config::dinero, m->dinero);
+    s.escribir(claves::part::ataque, m->ataque);
+    s.escribir(claves::part::defensa, m->defensa);
+    s.escribir(claves::part::gf, marcador ? marcador->marcador1 : 0);
+    s.escribir(claves::part::gc, marcador ? marcador->marcador2 : 0);
+  }
+  j.irA(r_analisis);
+}
+
+void ruletaJuego::onDraw() {
+  Objeto::onDraw();
+  if (!hayObjetivo) return;
+  CaraCarta k;
+  k.pos = pos;
+  k.nivel = nivel;
+  k.forma = forma;
+  k.nombre = nombre;
+  k.clima = clima;
+  k.tipoD = tipoD;
+  k.c1 = c1;
+  k.c2 = c2;
+  dibujarCarta(canvas(), k, x - kDistanciaCarta, y, Variante::Ruleta, g().tiempo);
+}
+
+}  // namespace game

@@ -1,0 +1,100 @@
+#pragma once
+#include <string>
+
+#include "game/match/secuenciador.h"
+#include "platform/types.h"
+
+namespace game {
+
+class cartaObjetivo;
+
+// The bonus roulette at the end of every turn: takes one card of the side that
+// attacked, spins the wheel to a stop, applies the sector under the pointer to
+// that card or to the score, and moves the match on to the next turn.
+class ruletaJuego : public baseRuletaJuego {
+ public:
+  explicit ruletaJuego(Juego& j);
+  void onCreate() override;
+  void onStep() override;
+  void onAlarm(int n) override;
+  void onDraw() override;
+
+  // Where the wheel turns: the middle of the board, which the slots leave free
+  // while it spins. The target card stands kDistanciaCarta to its left.
+  static constexpr float kCentroX = 620, kCentroY = 330;
+  static constexpr float kDistanciaCarta = 310;
+  static constexpr int kEsperaResultado = 60;
+  static constexpr int kEsperaFin = 90;
+  static constexpr int kUltimoTurno = 8;
+
+  // The target card as the roulette holds it.
+  bool hayObjetivo = false;
+  int pos = 0, nivel = 0, forma = 0, clima = 0;
+  std::string nombre;
+  int tipoD = 9;
+  platform::Color c1{29, 180, 64}, c2{250, 130, 20};
+  int objetivo = 0;  // the player card's indice (odd turns)
+  int indiceRival = 0, formaMax2 = 0, nivelMax2 = 0;  // the opponent card (even turns)
+  bool delJugador = true;  // odd turn: the player attacked
+
+  // Outcome codes, which are also the sectors' frames.
+  enum Resultado { kEliminar = 0, kSubir = 1, kGol = 2, kBajar = 3 };
+
+ private:
+  void elegirObjetivo();
+  void girar();
+  void aplicarResultado();
+  void terminar();
+};
+
+// One sector of the wheel; its frame is its outcome code. It turns with the
+// wheel, counterclockwise, by the wheel's speed.
+class piezaRuleta : public Objeto {
+ public:
+  piezaRuleta(Juego& j, int codigo);
+  void onCreate() override;
+  void onStep() override;
+
+  int codigo() const { return codigo_; }
+  void girar(double grados);
+  // Whether the point lies on this sector as the wheel stands now.
+  bool contiene(float px, float py) const;
+
+  // The art's wedges, in degrees counterclockwise from pointing right with the
+  // wheel unturned: eliminate 0-60, boost 60-180, goal 180-240, halve 240-360.
+  // A point on a border belongs to the sector whose range starts there.
+  static constexpr double kDesde[4] = {0, 60, 180, 240};
+  static constexpr double kHasta[4] = {60, 180, 240, 360};
+  static constexpr float kRadio = 140;
+
+ private:
+  int codigo_;
+};
+
+// The pointer, left of the wheel and pointing at its centre. Every frame in
+// which its tip lies on a sector it records that sector's outcome code.
+class flechaRuleta : public Objeto {
+ public:
+  explicit flechaRuleta(Juego& j);
+  void onCreate() override;
+  void onStep() override;
+
+  static constexpr float kDistancia = 130;  // from the wheel's centre
+  // The tip: the right end of the 64 px wide picture.
+  float puntaX() const { return x + kMedioAncho; }
+  static constexpr float kMedioAncho = 32;
+};
+
+// The wheel's top layer: rim and hub over the sectors.
+class ruletaSup : public Objeto {
+ public:
+  explicit ruletaSup(Juego& j);
+  void onCreate() override;
+  void onStep() override;
+};
+
+// The sector whose range holds the angle (degrees, any value), measured on the
+// unturned wheel.
+int sectorEnAngulo(double grados);
+
+}  // namespace game
