@@ -20,7 +20,7 @@ access=kAlt0
 port=$((20000 + $$ % 20000))
 # The request log goes to a file, as a deployment would keep it.
 CARTAS_ACCESS_VALUE=$access "$server" --port "$port" --self-signed "$work/tls" \
-  --database "$work/bench.db" --threads 4 --workers 16 --log-level info 2>"$work/server.log" &
+  --database "$work/bench.db" --threads "${THREADS:-4}" --workers 64 --log-level info 2>"$work/server.log" &
 pid=$!
 for _ in $(seq 50); do
   grep -q listening "$work/server.log" 2>/dev/null && break

@@ -188,12 +188,16 @@ std::optional<std::string> cleanClubName(std::string_view s) {
   return out;
 }
 
-bool accessMatches(std::string_view given, std::string_view expected) {
+AccessCheck::AccessCheck(std::string_view expected) : configured_(!expected.empty()) {
+  SHA256(reinterpret_cast<const unsigned char*>(expected.data()), expected.size(),
+         expected_.data());
+}
+
+bool AccessCheck::matches(std::string_view given) const {
   // Comparing digests keeps the time independent of both content and length.
-  unsigned char a[SHA256_DIGEST_LENGTH], b[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(given.data()), given.size(), a);
-  SHA256(reinterpret_cast<const unsigned char*>(expected.data()), expected.size(), b);
-  return CRYPTO_memcmp(a, b, sizeof a) == 0 && !expected.empty();
+  std::array<unsigned char, SHA256_DIGEST_LENGTH> digest;
+  SHA256(reinterpret_cast<const unsigned char*>(given.data()), given.size(), digest.data());
+  return CRYPTO_memcmp(digest.data(), expected_.data(), digest.size()) == 0 && configured_;
 }
 
 bool GameApi::isEndpoint(std::string_view name) {
@@ -212,7 +216,7 @@ Reply GameApi::handle(std::string_view endpoint, std::string_view rawQuery) {
   if (!parsed) return status(400, "bad query\n");
   Params& q = *parsed;
   auto valid = q.find("valid");
-  if (valid == q.end() || !accessMatches(valid->second, access_))
+  if (valid == q.end() || !access_.matches(valid->second))
     return status(403, "forbidden\n");
   q.erase(valid);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,15 +25,23 @@ std::optional<std::map<std::string, std::string>> parseQuery(std::string_view ra
 // field of a reply), cut to a length the client can show.
 std::optional<std::string> cleanClubName(std::string_view text);
 
-// Whether `given` equals the configured access value, in time independent of
-// where they differ.
-bool accessMatches(std::string_view given, std::string_view expected);
+// Compares a given access value with the configured one in time independent
+// of where, and whether, they differ.
+class AccessCheck {
+ public:
+  explicit AccessCheck(std::string_view expected);
+  bool matches(std::string_view given) const;
+
+ private:
+  std::array<unsigned char, 32> expected_{};
+  bool configured_ = false;
+};
 
 // The thirteen game endpoints over a storage backend.
 class GameApi {
  public:
   GameApi(Storage& storage, std::string accessValue)
-      : storage_(storage), access_(std::move(accessValue)) {}
+      : storage_(storage), access_(accessValue) {}
 
   static bool isEndpoint(std::string_view name);
   // Endpoints that only read: they never wait for a commit.
@@ -42,7 +51,7 @@ class GameApi {
 
  private:
   Storage& storage_;
-  std::string access_;
+  AccessCheck access_;
 };
 
 }  // namespace server

@@ -33,10 +33,23 @@ using tcp = asio::ip::tcp;
 constexpr std::string_view kGamePrefix = "/resources/prueba/kalto/";
 constexpr std::string_view kHealthPath = "/healthz";
 
+// Lines are collected in memory and written by a flusher thread, so a
+// request never waits for a write to the log file while holding the lock
+// that every other request needs too.
 class Logger {
  public:
   Logger(LogLevel level, std::function<void(std::string_view)> sink)
-      : level_(level), sink_(std::move(sink)) {}
+      : level_(level), sink_(std::move(sink)) {
+    if (!sink_) flusher_ = std::thread([this] { flushLoop(); });
+  }
+  ~Logger() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    if (flusher_.joinable()) flusher_.join();
+  }
 
   bool enabled(LogLevel l) const { return l <= level_; }
 
@@ -51,22 +64,47 @@ class Logger {
     std::tm tm{};
     gmtime_r(&t, &tm);
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ ", tm.tm_year + 1900,
                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
-    std::string line = std::string(stamp) + " " + kNames[static_cast<int>(l)] + " " + message;
     std::lock_guard lock(mutex_);
     if (sink_) {
-      sink_(line);
-    } else {
-      line.push_back('\n');
-      std::fwrite(line.data(), 1, line.size(), stderr);
+      sink_(std::string(stamp) + kNames[static_cast<int>(l)] + " " + message);
+      return;
     }
+    pending_ += stamp;
+    pending_ += kNames[static_cast<int>(l)];
+    pending_ += ' ';
+    pending_ += message;
+    pending_ += '\n';
+    if (l <= LogLevel::kWarn || pending_.size() > 64 * 1024) wake_.notify_one();
   }
 
  private:
+  void flushLoop() {
+    std::string out;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait_for(lock, std::chrono::milliseconds(100));
+      out.swap(pending_);
+      bool last = stopping_;
+      lock.unlock();
+      if (!out.empty()) {
+        std::fwrite(out.data(), 1, out.size(), stderr);
+        std::fflush(stderr);
+        out.clear();
+      }
+      if (last) return;
+      lock.lock();
+    }
+  }
+
   LogLevel level_;
   std::function<void(std::string_view)> sink_;
   std::mutex mutex_;
+  std::condition_variable wake_;
+  std::string pending_;
+  bool stopping_ = false;
+  std::thread flusher_;
 };
 
 }  // namespace

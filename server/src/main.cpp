@@ -43,7 +43,8 @@ variable shown; a flag wins over the environment.
   --log-level LEVEL     error, warn, info (one line per request) or debug
                         (CARTAS_LOG_LEVEL, default info)
   --threads N           network threads (CARTAS_THREADS, default 4)
-  --workers N           request handler threads (CARTAS_WORKERS, default 8)
+  --workers N           threads for write requests, which mostly wait for a
+                        shared disk flush (CARTAS_WORKERS, default 32)
   --max-connections N   open connections at most (CARTAS_MAX_CONNECTIONS, default 4096)
   --idle-timeout SEC    close a connection idle this long (CARTAS_IDLE_TIMEOUT, default 30)
   --help                show this text
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
   o.port = static_cast<std::uint16_t>(number("--port", get("--port").value_or("8443"), 0, 65535));
   o.databasePath = get("--database").value_or("cartasfc.db");
   o.ioThreads = static_cast<int>(number("--threads", get("--threads").value_or("4"), 1, 64));
-  o.workerThreads = static_cast<int>(number("--workers", get("--workers").value_or("8"), 1, 256));
+  o.workerThreads = static_cast<int>(number("--workers", get("--workers").value_or("32"), 1, 256));
   o.maxConnections = static_cast<std::size_t>(
       number("--max-connections", get("--max-connections").value_or("4096"), 1, 1000000));
   o.idleTimeout = std::chrono::seconds(

@@ -20,7 +20,7 @@ struct ServerOptions {
   std::string privateKeyPem;
   std::string accessValue;    // must be non-empty
   int ioThreads = 4;
-  int workerThreads = 8;      // run the handlers, so a slow commit never stalls the network
+  int workerThreads = 32;     // run the writes; mostly waiting for a shared commit
   std::size_t maxConnections = 4096;
   std::size_t maxHeaderBytes = 16 * 1024;  // request line and headers together
   std::chrono::milliseconds idleTimeout{30000};
