@@ -83,7 +83,7 @@ FLAGS = {
 }
 
 def frame(flag, t):
-    spec = FLAGS[flag]
+    flag_def = FLAGS[flag]
     m, slope, light = mapper(t)
     defs, el = pole()
     defs = [defs, shade_grad(light)]
@@ -91,11 +91,11 @@ def frame(flag, t):
     cloth = region(m, 0, 1, 0, 1)
     # soft shadow of the cloth on the air behind gives it some depth
     body.append('<polygon points="%s" fill="#000000" fill-opacity="0.18" transform="translate(1.5,2)"/>' % pts(cloth))
-    body.append('<polygon points="%s" fill="%s"/>' % (pts(cloth), spec['base']))
-    for col, kind, a, b in spec['bands']:
+    body.append('<polygon points="%s" fill="%s"/>' % (pts(cloth), flag_def['base']))
+    for col, kind, a, b in flag_def['bands']:
         poly = region(m, 0, 1, a, b) if kind == 'h' else region(m, a, b, 0, 1)
         body.append('<polygon points="%s" fill="%s"/>' % (pts(poly), col))
-    fn, eu, ev, sc = spec['emblem']
+    fn, eu, ev, sc = flag_def['emblem']
     ex, ey = m(eu, ev)
     rot = slope(eu, ev)
     a0 = m(eu - 0.02, ev); a1 = m(eu + 0.02, ev)
@@ -105,7 +105,7 @@ def frame(flag, t):
     body.append('<polygon points="%s" fill="none" stroke="#000000" stroke-opacity="0.45" stroke-width="0.9" stroke-linejoin="round"/>' % pts(cloth))
     # the cloth wraps round the pole
     body.append('<rect x="%s" y="%s" width="3" height="%s" rx="1.2" fill="%s" stroke="#000000" stroke-opacity="0.4" stroke-width="0.6"/>' % (
-        f(X0 - 1.8), f(Y0 - 0.5), f(CH + 1), spec['bands'][0][0] if spec['bands'][0][1] == 'v' else spec['base']))
+        f(X0 - 1.8), f(Y0 - 0.5), f(CH + 1), flag_def['bands'][0][0] if flag_def['bands'][0][1] == 'v' else flag_def['base']))
     return svg(FW, FH, '\n'.join(el[:1] + body + el[1:]), ''.join(defs))
 
 def build():
