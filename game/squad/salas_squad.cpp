@@ -1,13 +1,79 @@
+#include <string>
+
+#include "game/shell/botones_salida.h"
+#include "game/shell/fondo.h"
 #include "game/shell/juego.h"
+#include "game/shell/panel_menu_info.h"
 #include "game/shell/salas.h"
+#include "game/squad/boton_cofre.h"
+#include "game/squad/boton_nombre.h"
+#include "game/squad/boton_salir_camiseta.h"
+#include "game/squad/camiseta_editar.h"
+#include "game/squad/descargar_camiseta.h"
+#include "game/squad/descargar_cofre.h"
 
 namespace game {
 
+namespace {
+
+constexpr float kCentroX = platform::kScreenWidth / 2.0f;
+constexpr float kCentroY = platform::kScreenHeight / 2.0f;
+// The way out stands bottom right on every screen of the shop and the editor.
+constexpr float kSalirX = 960, kSalirY = 704;
+
+void ponerFondo(Juego& j) { j.crear<fondo>(kCentroX, kCentroY, "Spr_fondo"); }
+
+struct Cofre {
+  float x, y;
+  int precio, nMin, nMax;
+};
+
+// Two rows like a shop shelf: the four cheaper chests above, the three dearest
+// below, each with room under it for its level range.
+constexpr Cofre kCofres[] = {
+    {152, 230, 2500, 10, 15},  {392, 230, 5000, 15, 20},  {632, 230, 10000, 20, 25},
+    {872, 230, 15000, 25, 30}, {272, 490, 20000, 30, 35}, {512, 490, 30000, 35, 40},
+    {752, 490, 40000, 40, 45},
+};
+
+}  // namespace
+
 void poblar_r_gestionMazo(Juego&) {}
 void poblar_r_guardarMazo(Juego&) {}
-void poblar_r_cofres(Juego&) {}
-void poblar_r_abrirCofre(Juego&) {}
-void poblar_r_camisetas(Juego&) {}
-void poblar_r_guardarCamiseta(Juego&) {}
+void poblar_r_cofres(Juego& j) {
+  ponerFondo(j);
+  j.crear<panelMenuInfo>(68, 40);
+  int n = 0;
+  for (const Cofre& c : kCofres) {
+    ++n;
+    botonCofre* b = j.crear<botonCofre>(c.x, c.y, "Spr_cofre" + std::to_string(n));
+    b->precio = c.precio;
+    b->nMin = c.nMin;
+    b->nMax = c.nMax;
+  }
+  j.crear<botonSalir>(kSalirX, kSalirY);
+}
+
+void poblar_r_abrirCofre(Juego& j) {
+  ponerFondo(j);
+  j.crear<descargarCofre>(kCentroX, kCentroY);
+  j.crear<botonSalir>(kSalirX, kSalirY);
+}
+
+void poblar_r_camisetas(Juego& j) {
+  ponerFondo(j);
+  j.crear<descargarCamiseta>(kCentroX, kCentroY);
+  // The two swatches flank the shirt they colour; the name sits below it.
+  j.crear<camisetaEditar>(kCentroX, 320);
+  j.crear<pintura1camiseta>(kCentroX - 230, 320);
+  j.crear<pintura2camiseta>(kCentroX + 230, 320);
+  j.crear<botonNombre>(kCentroX, 540);
+  j.crear<botonSalirCamiseta>(kSalirX, kSalirY);
+}
+
+void poblar_r_guardarCamiseta(Juego& j) {
+  ponerFondo(j);
+  j.crear<guardarCamiseta>(kCentroX, kCentroY);
+}
 
 }  // namespace game

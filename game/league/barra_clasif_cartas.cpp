@@ -1,0 +1,47 @@
+#include "game/league/barra_clasif_cartas.h"
+
+#include "game/net/direccion.h"
+#include "game/shell/texto.h"
+#include "platform/fonts.h"
+
+namespace game {
+
+namespace {
+constexpr platform::Color kMorado{190, 85, 230};
+constexpr platform::Color kAzul{85, 130, 230};
+constexpr platform::Color kRojo{254, 50, 50};
+constexpr platform::Color kAmarilloPuntos{255, 255, 0};
+}  // namespace
+
+barraClasifCartas::barraClasifCartas(Juego& j) : Objeto(j) { sprite = "Spr_barraClasif"; }
+
+void barraClasifCartas::onDraw() {
+  platform::Canvas& c = canvas();
+  platform::SpriteDraw bar;
+  bar.sprite = sprite;
+  bar.x = x - kMargenIzq + c.sprite(sprite).width / 2.0f;
+  bar.y = y;
+  c.drawSprite(bar);
+
+  struct Celda {
+    std::string texto;
+    platform::Color color;
+  };
+  const Celda celdas[9] = {
+      {std::to_string(pos), platform::kBlack}, {nombre, platform::kWhite},
+      {numeroComoTexto(jugados), kMorado},     {numeroComoTexto(ganados), kAzul},
+      {numeroComoTexto(empatados), platform::kWhite}, {numeroComoTexto(perdidos), kRojo},
+      {numeroComoTexto(gf), platform::kWhite}, {numeroComoTexto(gc), platform::kWhite},
+      {numeroComoTexto(puntos), kAmarilloPuntos},
+  };
+  const platform::Color antes = c.color();
+  centrarTexto(c);
+  c.setFont(platform::kFuenteNombre);
+  for (int i = 0; i < 9; ++i) {
+    c.setColor(celdas[i].color);
+    c.drawText(x + kColumna[i], y, celdas[i].texto);
+  }
+  c.setColor(antes);
+}
+
+}  // namespace game

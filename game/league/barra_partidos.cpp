@@ -1,0 +1,45 @@
+#include "game/league/barra_partidos.h"
+
+#include "game/net/direccion.h"
+#include "game/shell/camiseta.h"
+#include "game/shell/texto.h"
+#include "platform/fonts.h"
+
+namespace game {
+
+platform::Color colorGoles(double propios, double ajenos) {
+  if (propios > ajenos) return kVerdeForma;
+  if (propios == ajenos) return kAmarillo;
+  return kRojoForma;
+}
+
+barraPartidos::barraPartidos(Juego& j) : Objeto(j) { sprite = "Spr_barraPartidos"; }
+
+void barraPartidos::onDraw() {
+  platform::Canvas& c = canvas();
+  platform::SpriteDraw bar;
+  bar.sprite = sprite;
+  bar.x = x - kMargenIzq + c.sprite(sprite).width / 2.0f;
+  bar.y = y;
+  c.drawSprite(bar);
+
+  dibujarCamiseta(c, x, y, escala, j1d1, j1c1, j1c2);
+  dibujarCamiseta(c, x + kCamiseta2, y, escala, j2d1, j2c1, j2c2);
+
+  const platform::Color antes = c.color();
+  centrarTexto(c);
+  c.setFont(platform::kFuenteNombre);
+  c.setColor(platform::kWhite);
+  c.drawText(x + kGuion, y, "-");
+  c.setColor(colorGoles(goles1, goles2));
+  c.drawText(x + kGoles1, y, numeroComoTexto(goles1));
+  c.setColor(colorGoles(goles2, goles1));
+  c.drawText(x + kGoles2, y, numeroComoTexto(goles2));
+  c.setFont(platform::kFuenteAlineacion);
+  c.setColor(platform::kWhite);
+  c.drawText(x + kNombre1, y, nombre1);
+  c.drawText(x + kNombre2, y, nombre2);
+  c.setColor(antes);
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "game/league/descargar_clasif.h"
+
+#include "game/league/barra_clasif_cartas.h"
+#include "game/shell/guardado.h"
+#include "game/shell/texto.h"
+#include "platform/fonts.h"
+
+namespace game {
+
+descargarClasif::descargarClasif(Juego& j) : Controlador(j, fila("descargarClasif")) {}
+
+void descargarClasif::onCreate() {
+  std::string idJugador;
+  {
+    Guardado gd(j.s.ini);
+    idJugador = gd.texto(claves::config::idJugador, "123456");
+  }
+  enviar(Consulta().texto("idJugador", idJugador));
+}
+
+void descargarClasif::atenderRespuesta() {
+  LectorRegistros r = lector();
+  int n = 0;
+  while (r.quedaRegistroHastaVacio()) {
+    barraClasifCartas* b = j.crear<barraClasifCartas>(kFilaX, kCabeceraY + kAltoFila * (n + 1));
+    b->pos = ++n;
+    b->nombre = r.texto();
+    b->jugados = r.numero();
+    b->ganados = r.numero();
+    b->empatados = r.numero();
+    b->perdidos = r.numero();
+    b->gf = r.numero();
+    b->gc = r.numero();
+    b->puntos = r.numero();
+  }
+}
+
+void descargarClasif::dibujar() {
+  if (descarga != 2) return;
+  // The place column has no heading; the others head their row columns.
+  static constexpr const char* kCabeceras[] = {"EQUIPO", "J", "G", "E", "P", "GF", "GC", "PTOS"};
+  centrarTexto(canvas());
+  for (int i = 0; i < 8; ++i) {
+    textoColor(canvas(), kFilaX + barraClasifCartas::kColumna[i + 1], kCabeceraY, 2, kCabeceras[i],
+               platform::kWhite, platform::kBlack, platform::kFont5);
+  }
+}
+
+}  // namespace game

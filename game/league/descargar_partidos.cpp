@@ -1,0 +1,48 @@
+#include "game/league/descargar_partidos.h"
+
+#include "game/league/barra_partidos.h"
+#include "game/shell/guardado.h"
+#include "game/shell/paleta.h"
+#include "game/shell/redondeo.h"
+
+namespace game {
+
+descargarPartidos::descargarPartidos(Juego& j, const EntradaIndice& f, bool enCasa)
+    : Controlador(j, f), enCasa_(enCasa) {}
+
+void descargarPartidos::onCreate() {
+  std::string idJugador;
+  {
+    Guardado gd(j.s.ini);
+    idJugador = gd.texto(claves::config::idJugador, "123456");
+    d1 = redondear(gd.numero(claves::config::d1, 0));
+    c1 = devuelveColorIndice(redondear(gd.numero(claves::config::c1, 0)));
+    c2 = devuelveColorIndice(redondear(gd.numero(claves::config::c2, 0)));
+  }
+  enviar(Consulta().texto("idJugador", idJugador));
+}
+
+void descargarPartidos::atenderRespuesta() {
+  LectorRegistros r = lector();
+  int n = 0;
+  while (r.quedaRegistroHastaFin()) {
+    barraPartidos* b = j.crear<barraPartidos>(kFilaX, kAltoFila * ++n);
+    b->nombre1 = r.texto();
+    b->nombre2 = r.texto();
+    b->goles1 = r.numero();
+    b->goles2 = r.numero();
+    const int rd1 = r.entero();
+    const platform::Color rc1 = devuelveColorIndice(r.entero());
+    const platform::Color rc2 = devuelveColorIndice(r.entero());
+    if (enCasa_) {
+      b->j1d1 = d1, b->j1c1 = c1, b->j1c2 = c2;
+      b->j2d1 = rd1, b->j2c1 = rc1, b->j2c2 = rc2;
+    } else {
+      b->j1d1 = rd1, b->j1c1 = rc1, b->j1c2 = rc2;
+      b->j2d1 = d1, b->j2c1 = c1, b->j2c2 = c2;
+    }
+  }
+  destroy();
+}
+
+}  // namespace game

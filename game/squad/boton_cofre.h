@@ -1,0 +1,23 @@
+#pragma once
+#include "game/shell/boton.h"
+
+namespace game {
+
+// One chest of the shop. Its face carries the price and the level range; a
+// counted release buys it when the panel's balance covers the price. No sound:
+// the opening screen makes its own.
+class botonCofre : public BotonPush {
+ public:
+  explicit botonCofre(Juego& j, std::string imagen = "Spr_cofre1");
+  void accion() override;
+  void onDraw() override;
+
+  int precio = 500;
+  int nMin = 5;
+  int nMax = 10;
+
+  // Where the range stands below the chest's centre, clear of the chest art.
+  static constexpr float kBajoRango = 107;
+};
+
+}  // namespace game

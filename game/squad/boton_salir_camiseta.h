@@ -1,0 +1,15 @@
+#pragma once
+#include "game/shell/boton.h"
+
+namespace game {
+
+// Leaves the shirt editor. Once the club's shirt has loaded it stores the
+// editor's values for the upload screen; before that there is nothing of the
+// player's to store, and it goes straight back to the menu.
+class botonSalirCamiseta : public BotonPush {
+ public:
+  explicit botonSalirCamiseta(Juego& j) : BotonPush(j, "Spr_botonSalir") {}
+  void accion() override;
+};
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#include "game/squad/descargar_camiseta.h"
+
+#include "game/shell/guardado.h"
+#include "game/squad/boton_nombre.h"
+#include "game/squad/camiseta_editar.h"
+
+namespace game {
+
+descargarCamiseta::descargarCamiseta(Juego& j)
+    : Controlador(j, fila("descargarCamiseta"), Espera::VeloNegro) {
+  // The veil covers the whole editor, controls included.
+  depth = -1000;
+}
+
+void descargarCamiseta::onCreate() {
+  std::string idJugador;
+  {
+    Guardado gd(j.s.ini);
+    idJugador = gd.texto(claves::config::idJugador, "123456");
+  }
+  enviar(Consulta().texto("idJugador", idJugador));
+}
+
+void descargarCamiseta::atenderRespuesta() {
+  LectorRegistros r = lector();
+  const std::string nombre = r.texto();
+  const int d1 = r.entero(), c1 = r.entero(), c2 = r.entero();
+  if (camisetaEditar* c = j.buscar<camisetaEditar>()) {
+    c->tipoDisenyo = d1;
+    c->color1 = devuelveColorIndice(c1);
+    c->color2 = devuelveColorIndice(c2);
+  }
+  if (pintura1camiseta* p = j.buscar<pintura1camiseta>()) p->pintura = c1;
+  if (pintura2camiseta* p = j.buscar<pintura2camiseta>()) p->pintura = c2;
+  if (botonNombre* b = j.buscar<botonNombre>()) b->nombre = nombre;
+  destroy();
+}
+
+guardarCamiseta::guardarCamiseta(Juego& j) : Controlador(j, fila("guardarCamiseta")) {}
+
+void guardarCamiseta::onCreate() {
+  Consulta q;
+  {
+    Guardado gd(j.s.ini);
+    q.texto("idJugador", gd.texto(claves::config::idJugador, "123456"))
+        .numero("d1", gd.numero(claves::camiseta::d1, 0))
+        .numero("c1", gd.numero(claves::camiseta::c1, 0))
+        .numero("c2", gd.numero(claves::camiseta::c2, 0))
+        .texto("nombre", gd.texto(claves::camiseta::nombre, "Invitado"));
+  }
+  enviarConTraza(q);
+}
+
+void guardarCamiseta::atenderRespuesta() { j.irA(r_menu); }
+
+}  // namespace game

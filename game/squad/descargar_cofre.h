@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "game/net/controlador.h"
+
+namespace game {
+
+// The chest opening: asks the server for the card of the chest just bought and
+// reveals it at the screen's centre with the summon animation.
+class descargarCofre : public Controlador {
+ public:
+  explicit descargarCofre(Juego& j);
+  void onCreate() override;
+
+  int nMin = 5;
+  int nMax = 5;
+  // The balance after paying, not a price: the server stores it as the coins.
+  double precio = 100;
+
+ protected:
+  void atenderRespuesta() override;
+};
+
+}  // namespace game
