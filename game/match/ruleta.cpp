@@ -138,11 +138,14 @@ void ruletaJuego::girar() {
   if (suenaTic(static_cast<int>(v))) audio().play("sonidoCuracion");
 }
 
+// One timer serves both waits: the outcome, then the end.
 void ruletaJuego::onAlarm(int n) {
-  if (n == 0) {
+  if (n != 0) return;
+  if (!resultadoAplicado) {
+    resultadoAplicado = true;
     aplicarResultado();
-    alarm[1] = kEsperaFin;
-  } else if (n == 1) {
+    alarm[0] = kEsperaFin;
+  } else {
     terminar();
   }
 }

@@ -36,6 +36,7 @@ class ruletaJuego : public baseRuletaJuego {
   int objetivo = 0;  // the player card's indice (odd turns)
   int indiceRival = 0, formaMax2 = 0, nivelMax2 = 0;  // the opponent card (even turns)
   bool delJugador = true;  // odd turn: the player attacked
+  bool resultadoAplicado = false;
 
   // Outcome codes, which are also the sectors' frames.
   enum Resultado { kEliminar = 0, kSubir = 1, kGol = 2, kBajar = 3 };
