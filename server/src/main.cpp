@@ -135,6 +135,14 @@ int main(int argc, char** argv) {
     usageError("give exactly one of --tls-cert with --tls-key, --self-signed or --plain-http");
 
   try {
+    if (auto file = get("--access-file")) {
+      std::string text = server::readTextFile(*file);
+      o.accessValue = text.substr(0, text.find_first_of("\r\n"));
+    } else if (const char* v = std::getenv("CARTAS_ACCESS_VALUE")) {
+      o.accessValue = v;
+    }
+    if (o.accessValue.empty())
+      usageError("no access value: use --access-file or CARTAS_ACCESS_VALUE");
     if (cert || key) {
       if (!cert || !key) usageError("--tls-cert and --tls-key go together");
       o.certificatePem = server::readTextFile(*cert);
@@ -144,14 +152,6 @@ int main(int argc, char** argv) {
       o.certificatePem = pair.certificatePem;
       o.privateKeyPem = pair.privateKeyPem;
     }
-    if (auto file = get("--access-file")) {
-      std::string text = server::readTextFile(*file);
-      o.accessValue = text.substr(0, text.find_first_of("\r\n"));
-    } else if (const char* v = std::getenv("CARTAS_ACCESS_VALUE")) {
-      o.accessValue = v;
-    }
-    if (o.accessValue.empty())
-      usageError("no access value: use --access-file or CARTAS_ACCESS_VALUE");
 
     // Block the stop signals in every thread; one thread waits for them.
     sigset_t stopSignals;
