@@ -117,6 +117,18 @@ void Game::frames(int n) {
   for (int i = 0; i < n && !engine.ended(); ++i) engine.frame();
 }
 
+void Game::press(float x, float y) {
+  engine.pointer(platform::PointerEvent{platform::PointerEvent::Kind::Move, x, y});
+  engine.pointer(platform::PointerEvent{platform::PointerEvent::Kind::Down, x, y});
+  engine.frame();
+}
+
+void Game::click(float x, float y) {
+  press(x, y);
+  engine.pointer(platform::PointerEvent{platform::PointerEvent::Kind::Up, x, y});
+  engine.frame();
+}
+
 bool Game::savePng(const std::string& path) { return IMG_SavePNG(screen->surface(), path.c_str()) == 0; }
 
 }  // namespace headless

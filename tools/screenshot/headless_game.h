@@ -109,6 +109,9 @@ class Game {
 
   void enter(int room);  // enters the room and runs the frame that creates it
   void frames(int n);
+  // The pointer pressed (and released) at a logical point, a frame for each.
+  void press(float x, float y);
+  void click(float x, float y);
   bool savePng(const std::string& path);
 
   platform::SpriteCatalog sprites;

@@ -27,6 +27,48 @@ void club(Game& g) {
   g.writeText(cfg::equipo.seccion, cfg::equipo.nombre, "Atletico Sur");
 }
 
+namespace vs = game::claves::versus;
+
+// The opponent chosen for the match, as matchmaking leaves it.
+void rival(Game& g) {
+  club(g);
+  g.writeText(vs::equipo.seccion, vs::equipo.nombre, "Real Norte");
+  g.writeNumber(vs::d1.seccion, vs::d1.nombre, 3);
+  g.writeNumber(vs::c1.seccion, vs::c1.nombre, 1);
+  g.writeNumber(vs::c2.seccion, vs::c2.nombre, 0);
+  g.writeNumber(vs::nivel.seccion, vs::nivel.nombre, 6);
+  g.writeText(cfg::idPartido.seccion, cfg::idPartido.nombre, "9001");
+}
+
+// Both lineups of a match: level|form|name|position|weather| for 11 + 11 cards.
+std::string lineups() {
+  struct P {
+    int nivel, forma;
+    const char* nombre;
+    int pos, clima;
+  };
+  const P ours[] = {{12, 100, "Casillas", 1, 0}, {9, 100, "Puyol", 2, 1},   {8, 90, "Piqué", 2, 3},
+                    {7, 100, "Ramos", 2, 2},     {6, 80, "Capdevila", 2, 0}, {11, 100, "Xavi", 3, 3},
+                    {10, 100, "Iniesta", 3, 1},  {9, 70, "Xabi", 3, 2},     {13, 100, "Villa", 4, 3},
+                    {12, 95, "Torres", 4, 0},    {8, 100, "Silva", 4, 1}};
+  const P theirs[] = {{10, 100, "Buffon", 1, 2}, {8, 100, "Cannavaro", 2, 0}, {7, 100, "Nesta", 2, 1},
+                      {8, 90, "Zambrotta", 2, 3}, {6, 100, "Grosso", 2, 2},   {10, 100, "Pirlo", 3, 0},
+                      {9, 100, "Gattuso", 3, 1},  {8, 100, "Perrotta", 3, 3}, {12, 100, "Totti", 4, 2},
+                      {11, 100, "Toni", 4, 0},    {9, 100, "Gilardino", 4, 1}};
+  std::string body;
+  for (const auto* side : {ours, theirs})
+    for (int i = 0; i < 11; ++i)
+      body += std::to_string(side[i].nivel) + "|" + std::to_string(side[i].forma) + "|" + side[i].nombre + "|" +
+              std::to_string(side[i].pos) + "|" + std::to_string(side[i].clima) + "|";
+  return body;
+}
+
+void matchInSnow(Game& g) {
+  // Snow, whatever the scoreboard drew: the weather the benchmark wants to see falling.
+  g.juego.g.tiempo = 3;
+  g.frames(3);
+}
+
 struct Muestra {
   int pos, nivel, forma, clima, tipoD, c1, c2;
   const char* nombre;
@@ -108,11 +150,30 @@ int roomByName(const std::string& name) {
 
 const std::vector<Scenario>& scenarios() {
   static const std::vector<Scenario> all = {
-      {"menu", "the main menu of a club with 12500 coins at level 7", game::r_menu, 60, club},
+      {"menu", "the main menu of a club with 12500 coins at level 7", game::r_menu, 60, club, {}},
       {"cards", "card faces of every position and frame tier, full and lineup size", game::r_menu, 2,
        [](Game& g) {
          club(g);
          prepareCardsScreen(g);
+       },
+       {}},
+      {"match", "the match board in the snow: hand, two cards on the table, scoreboard", game::r_juegoCartas, 90,
+       [](Game& g) {
+         rival(g);
+         g.http.reply("descargarPartido2", lineups());
+       },
+       [](Game& g) {
+         matchInSnow(g);
+         // First turn: the player attacks with midfielders and forwards.
+         g.click(830, 620);
+         g.click(830, 620);
+         g.frames(2);
+         g.press(160, 620);
+         g.press(150, 252);
+         g.press(160, 620);
+         g.press(370, 252);
+         // And on to the forwards, so that the hand is full.
+         g.click(830, 620);
        }},
   };
   return all;

@@ -14,7 +14,8 @@ struct Scenario {
   std::string about;
   int room = -1;
   int frames = 60;
-  std::function<void(Game&)> prepare;  // before the room is entered
+  std::function<void(Game&)> prepare;     // before the room is entered
+  std::function<void(Game&)> afterEnter;  // once its objects exist, e.g. to play a few moves
 };
 
 const std::vector<Scenario>& scenarios();

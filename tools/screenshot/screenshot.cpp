@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
       headless::Game g;
       if (s && s->prepare) s->prepare(g);
       g.enter(target);
+      if (s && s->afterEnter) s->afterEnter(g);
       g.frames(frames);
       if (!g.savePng(out)) {
         std::fprintf(stderr, "cartasfc-screenshot: cannot write %s: %s\n", out.c_str(), SDL_GetError());
