@@ -9,8 +9,6 @@
 #include <string>
 #include <thread>
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/signal_set.hpp>
 
 #include "cartas/server/server.h"
 #include "cartas/server/tls.h"

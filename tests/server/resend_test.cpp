@@ -195,6 +195,22 @@ TEST(ResendOrder, LateSquadUploadDoesNotRemoveALaterChestCard) {
   EXPECT_EQ(s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"), "7500");
 }
 
+// A copy of a result that arrives only after the next match has opened must
+// not close that match with the old score.
+TEST(ResendOrder, LateResultCopyDoesNotCloseTheNextMatch) {
+  TestServer s;
+  std::string id = newPlayerId();
+  identity(s, id);
+  const std::string result =
+      "idJugador=" + id + "&g1=2&g2=0&exp=350&resul=0&nivel=1&dinero=10350&aumento=0";
+  s.call("crearPartido", "idJugador=" + id);
+  ASSERT_EQ(s.call("finalizarPartido", result).status, 200);
+  Fields next = split(s.call("crearPartido", "idJugador=" + id).body);
+  ASSERT_EQ(s.call("finalizarPartido", result).status, 200);
+  EXPECT_EQ(s.scalar("SELECT status FROM matches WHERE id = " + next[12]), "0");
+  EXPECT_EQ(s.scalar("SELECT count(*) FROM matches WHERE status = 1"), "1");
+}
+
 // The same chest bought again later, from a balance that happens to repeat,
 // is a new purchase and not a resend.
 TEST(ResendOrder, TheSameChestBoughtAgainLaterGivesASecondCard) {

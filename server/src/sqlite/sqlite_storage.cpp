@@ -154,7 +154,8 @@ CREATE TABLE clubs(
   engaged INTEGER NOT NULL DEFAULT 0,    -- has met a human: may no longer be replaced
   squad_version INTEGER NOT NULL DEFAULT 0,
   social_bonus_paid INTEGER NOT NULL DEFAULT 0,
-  last_squad_save TEXT
+  last_squad_save TEXT,                  -- fingerprint of the last applied squad upload
+  last_result TEXT                       -- fingerprint of the last applied match result
 );
 CREATE INDEX clubs_league ON clubs(league_id);
 CREATE INDEX clubs_free ON clubs(league_id, id) WHERE player_id IS NULL AND engaged = 0;
@@ -339,9 +340,22 @@ class SqliteStorage final : public Storage {
   }
 
   Outcome finishMatch(const std::string& pid, const MatchResult& res) override {
-    return write<Outcome>([pid, res](Db& db) {
+    // The open match closes once; a copy that arrives after it closed finds
+    // no open match and is only acknowledged. A copy that arrives so late
+    // that the next match is already open is recognised by its values: two
+    // real results never carry the same experience, level and coins, since
+    // every match adds at least a few coins and experience (or a level).
+    std::string fp = std::to_string(res.goalsFor) + ":" + std::to_string(res.goalsAgainst) + ":" +
+                     std::to_string(res.exp) + ":" + std::to_string(res.resultCode) + ":" +
+                     std::to_string(res.level) + ":" + std::to_string(res.coins) + ":" +
+                     std::to_string(res.levelUp);
+    return write<Outcome>([pid, res, fp](Db& db) {
       auto club = clubByPlayer(db, pid);
       if (!club) return Outcome::kNoPlayer;
+      {
+        auto last = db.prepareBound("SELECT last_result FROM clubs WHERE id = ?", club->id);
+        if (last->step() && last->text(0) == fp) return Outcome::kRepeated;
+      }
       auto open = db.prepareBound(
           "SELECT id, home_club FROM matches WHERE player_club = ? AND status = 0", club->id);
       if (!open->step()) return Outcome::kRepeated;  // already closed: acknowledge only
@@ -352,8 +366,8 @@ class SqliteStorage final : public Storage {
              "WHERE id = ?",
              home ? res.goalsFor : res.goalsAgainst, home ? res.goalsAgainst : res.goalsFor,
              nowMillis(), matchId);
-      db.run("UPDATE clubs SET exp = ?, level = ?, coins = ? WHERE id = ?", res.exp, res.level,
-             res.coins, club->id);
+      db.run("UPDATE clubs SET exp = ?, level = ?, coins = ?, last_result = ? WHERE id = ?",
+             res.exp, res.level, res.coins, fp, club->id);
       return Outcome::kDone;
     });
   }
