@@ -38,8 +38,14 @@ constexpr Cofre kCofres[] = {
 
 }  // namespace
 
-void poblar_r_gestionMazo(Juego&) {}
-void poblar_r_guardarMazo(Juego&) {}
+void poblar_r_gestionMazo(Juego& j) {
+  void montarGestionMazo(Juego&);  // beside the squad screen's objects, mazo_salas.cpp
+  montarGestionMazo(j);
+}
+void poblar_r_guardarMazo(Juego& j) {
+  void montarGuardarMazo(Juego&);  // mazo_salas.cpp
+  montarGuardarMazo(j);
+}
 void poblar_r_cofres(Juego& j) {
   ponerFondo(j);
   j.crear<panelMenuInfo>(68, 40);

@@ -1,0 +1,168 @@
+#include "game/squad/mazo_carta.h"
+
+#include "game/match/animaciones.h"
+#include "game/squad/mazo_botones.h"
+#include "game/squad/mazo_descargar.h"
+#include "game/squad/mazo_disposicion.h"
+#include "game/squad/mazo_fundido.h"
+#include "game/squad/mazo_orden.h"
+
+namespace game {
+
+namespace {
+// Presses and releases come before the alarms of their own frame, so an alarm
+// set from them with n fires n - 1 frames later.
+constexpr int kFrameSiguiente = 2;
+constexpr int kDosFramesDespues = 3;
+constexpr float kEscalaInvocar = 0.5f;
+}  // namespace
+
+bool mazoConstruido(const Juego& j) {
+  const descargarMazo1* m = j.buscar<descargarMazo1>();
+  return m && m->descarga == 2;
+}
+
+bool avisoAlineacion(const Juego& j) { return j.buscar<fundidoNegroMazo>() != nullptr; }
+
+void cartaJugadorMazo::onCreate() {
+  imageSpeed = 0;
+  depth = mazo::kCapaDelante;
+  yOrigen = y;
+  fondoCompleto();
+}
+
+void cartaJugadorMazo::fondoCompleto() {
+  sprite = "Spr_cartasFondo";
+  imageIndex = static_cast<float>(pos - 1);
+}
+
+void cartaJugadorMazo::fondoMitad() {
+  sprite = "Spr_cartasFondo50";
+  imageIndex = static_cast<float>(pos - 1);
+}
+
+void cartaJugadorMazo::onStep() {
+  if (destruir == 1) {
+    destroy();
+    return;
+  }
+  // Lineup cards stay where the lineup layout put them. The steps are not
+  // clamped: a card coming down from a lineup row rests at the first step at
+  // or below the list row.
+  if (estado != 0) return;
+  if (subir == 1 && y > yOrigen - mazo::kSubida) y -= mazo::kPaso;
+  if (subir == 0 && y < yOrigen) y += mazo::kPaso;
+}
+
+void cartaJugadorMazo::onPress() {
+  if (!mazoConstruido(j) || avisoAlineacion(j) || tapadaPorOtra()) return;
+  if (estado == 0)
+    seleccionar();
+  else
+    sacarDeAlineacion();
+}
+
+// A press goes to every object under the pointer. Long position groups can
+// make lineup cards overlap; only the card drawn on top takes the press, so
+// one press never moves two cards.
+bool cartaJugadorMazo::tapadaPorOtra() const {
+  const float px = j.eng.pointerX(), py = j.eng.pointerY();
+  bool despues = false;  // walking the cards that come after this one in creation order
+  for (const cartaJugadorMazo* c : j.eng.all<cartaJugadorMazo>()) {
+    if (c == this) {
+      despues = true;
+      continue;
+    }
+    if (!c->bbox().contains(px, py)) continue;
+    // Lower depth draws later; at equal depth the later-made card draws later.
+    if (c->depth < depth || (c->depth == depth && despues)) return true;
+  }
+  return false;
+}
+
+void cartaJugadorMazo::seleccionar() {
+  audio().play("sonidoCarta");
+  for (cartaJugadorMazo* c : j.eng.all<cartaJugadorMazo>()) {
+    c->subir = 0;
+    c->depth = mazo::kCapaDelante;
+  }
+  g().seleccionada = indice;
+  subir = 1;
+  y = yOrigen - mazo::kSubida;
+
+  if (graficoEstela* e = j.buscar<graficoEstela>()) {
+    e->x = x;
+    e->y = yOrigen - mazo::kEstelaSobre;
+  }
+  if (botonMazoEliminar* b = j.buscar<botonMazoEliminar>()) {
+    b->x = x - mazo::kBotonesLado;
+    b->y = yOrigen - mazo::kBotonesSobre;
+    b->objetivo = indice;
+  }
+  if (botonMazoAnyadir* b = j.buscar<botonMazoAnyadir>()) {
+    b->x = x + mazo::kBotonesLado;
+    b->y = yOrigen - mazo::kBotonesSobre;
+    b->objetivo = indice;
+  }
+}
+
+void cartaJugadorMazo::anyadir() {
+  estado = 1;
+  alarm[kAlarmaOrden] = kFrameSiguiente;
+  alarm[kAlarmaInvocar] = kDosFramesDespues;
+}
+
+void cartaJugadorMazo::sacarDeAlineacion() {
+  g().seleccionada = 0;
+  audio().play("sonidoCarta");
+  estado = 0;
+  alarm[kAlarmaOrden] = kFrameSiguiente;
+}
+
+void cartaJugadorMazo::vender() {
+  destruir = 1;
+  ordenarCartasMazo(j);
+  destroy();
+}
+
+void cartaJugadorMazo::onAlarm(int n) {
+  if (n == kAlarmaOrden) {
+    ordenarCartasMazo(j);
+    ordenarMazoConvocado(j);
+  } else if (n == kAlarmaInvocar) {
+    // By now the card stands in its lineup slot.
+    animacionInvocar* a = j.crear<animacionInvocar>(x, y);
+    a->xscale = a->yscale = kEscalaInvocar;
+  }
+}
+
+CaraCarta cartaJugadorMazo::cara() const {
+  CaraCarta k;
+  k.pos = pos;
+  k.nivel = nivel;
+  k.forma = forma;
+  k.nombre = nombre;
+  k.clima = clima;
+  k.estado = estado;
+  k.precio = precio;
+  k.indice = indice;
+  k.tipoD = tipoD;
+  k.c1 = c1;
+  k.c2 = c2;
+  return k;
+}
+
+void cartaJugadorMazo::onDraw() {
+  // Cards of other pages wait far right of the screen; nothing of them shows.
+  const platform::Rect r = bbox();
+  if (r.left > platform::kScreenWidth || r.right < 0) return;
+  if (estado == 1) {
+    dibujarCarta(canvas(), cara(), x, y, Variante::Alineacion, g().tiempo);
+    return;
+  }
+  const graficoEstela* e = j.buscar<graficoEstela>();
+  const bool conPrecio = g().seleccionada == indice && e && e->x == x;
+  dibujarCarta(canvas(), cara(), x, y, Variante::Mazo, g().tiempo, conPrecio);
+}
+
+}  // namespace game
