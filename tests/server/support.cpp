@@ -67,7 +67,8 @@ Response Client::get(const std::string& target) const {
   return r;
 }
 
-TestServer::TestServer(bool plain) : plain_(plain) {
+TestServer::TestServer(bool plain, const std::function<void(server::ServerOptions&)>& adjust)
+    : plain_(plain) {
   static std::atomic<int> counter{0};
   dir_ = std::filesystem::temp_directory_path() /
          ("cartas-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -90,6 +91,7 @@ TestServer::TestServer(bool plain) : plain_(plain) {
     std::lock_guard lock(logMutex_);
     log_.emplace_back(line);
   };
+  if (adjust) adjust(o);
   server_ = std::make_unique<server::Server>(std::move(o));
   server_->start();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,7 +48,8 @@ class Client {
 
 class TestServer {
  public:
-  explicit TestServer(bool plain = false);
+  explicit TestServer(bool plain = false,
+                      const std::function<void(server::ServerOptions&)>& adjust = {});
   ~TestServer();
 
   std::uint16_t port() const { return server_->port(); }
