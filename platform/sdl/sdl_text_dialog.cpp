@@ -194,6 +194,8 @@ void SdlTextDialog::draw(Canvas& c) {
   c.fillRect(Rect{0, 0, kScreenWidth, kScreenHeight}, kBlack, 0.55f);
 
   if (c.sprite("Spr_panel").frames > 0) {
+    // The panel art is translucent; over a busy screen the prompt needs a calmer ground.
+    c.fillRect(Rect{224, 209, 800, 560}, Color{16, 22, 28}, 0.7f);
     SpriteDraw panel;
     panel.sprite = "Spr_panel";
     panel.x = 512;

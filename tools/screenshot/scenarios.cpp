@@ -157,6 +157,8 @@ const std::vector<Scenario>& scenarios() {
          prepareCardsScreen(g);
        },
        {}},
+      {"dialog", "the text input dialog open over the main menu, its default text selected", game::r_menu, 20,
+       club, [](Game& g) { g.dialog.open("Nombre del equipo: ", "AtleticoSur"); }},
       {"match", "the match board in the snow: hand, two cards on the table, scoreboard", game::r_juegoCartas, 90,
        [](Game& g) {
          rival(g);

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/fonts.h"
+#include "platform/sdl/sdl_text_dialog.h"
+#include "tests/sdl/sdl_env.h"
+
+namespace {
+
+using platform::DialogEvent;
+using platform::PointerEvent;
+using Key = platform::TextDialog::Key;
+
+class TextDialog : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sdltest::headless();
+    SDL_Init(SDL_INIT_VIDEO);
+  }
+  void SetUp() override {
+    canvas = platform::SdlCanvas::offscreen(sprites);
+    // A first draw lets the dialog measure its text.
+    id = dialog.open("Nombre del equipo: ", "Atletico");
+    canvas->beginFrame();
+    dialog.draw(*canvas);
+    canvas->endFrame();
+  }
+  std::vector<DialogEvent> answers() {
+    std::vector<DialogEvent> out;
+    dialog.poll(out);
+    return out;
+  }
+  static PointerEvent at(PointerEvent::Kind k, const platform::Rect& r) {
+    return PointerEvent{k, (r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+
+  platform::SpriteCatalog sprites{platform::defaultAssetsDir()};
+  std::unique_ptr<platform::SdlCanvas> canvas;
+  platform::SdlTextDialog dialog;
+  int id = 0;
+};
+
+TEST_F(TextDialog, TypingReplacesTheSelectedDefaultAndEnterConfirms) {
+  EXPECT_TRUE(dialog.isOpen());
+  EXPECT_TRUE(answers().empty());
+  dialog.textInput("Sevilla");
+  dialog.textInput(" ñ");
+  dialog.key(Key::Enter);
+  EXPECT_FALSE(dialog.isOpen());
+  auto a = answers();
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0].id, id);
+  EXPECT_TRUE(a[0].confirmed);
+  EXPECT_EQ(a[0].text, "Sevilla ñ");
+  EXPECT_TRUE(answers().empty());
+}
+
+TEST_F(TextDialog, BackspaceRemovesWholeCharactersAfterTheCaretMoved) {
+  dialog.key(Key::End);  // keeps the default, drops the selection
+  dialog.textInput("é");
+  dialog.key(Key::Backspace);
+  dialog.key(Key::Backspace);
+  dialog.key(Key::Enter);
+  auto a = answers();
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0].text, "Atletic");
+}
+
+TEST_F(TextDialog, TheButtonsAnswerOnReleaseOverThemselves) {
+  // Pressed on OK but released elsewhere: nothing yet.
+  EXPECT_TRUE(dialog.pointer(at(PointerEvent::Kind::Down, dialog.okButton())));
+  EXPECT_TRUE(dialog.pointer(PointerEvent{PointerEvent::Kind::Up, 10, 10}));
+  EXPECT_TRUE(dialog.isOpen());
+  dialog.pointer(at(PointerEvent::Kind::Down, dialog.okButton()));
+  dialog.pointer(at(PointerEvent::Kind::Up, dialog.okButton()));
+  auto a = answers();
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_TRUE(a[0].confirmed);
+  EXPECT_EQ(a[0].text, "Atletico");
+
+  int second = dialog.open("Nombre del equipo: ", "Otro");
+  EXPECT_NE(second, id);
+  dialog.pointer(at(PointerEvent::Kind::Down, dialog.cancelButton()));
+  dialog.pointer(at(PointerEvent::Kind::Up, dialog.cancelButton()));
+  a = answers();
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0].id, second);
+  EXPECT_FALSE(a[0].confirmed);
+  // Closed, the dialog lets the pointer through to the screen.
+  EXPECT_FALSE(dialog.pointer(at(PointerEvent::Kind::Down, dialog.okButton())));
+}
+
+TEST_F(TextDialog, EscapeCancels) {
+  dialog.textInput("Nuevo");
+  dialog.key(Key::Escape);
+  auto a = answers();
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_FALSE(a[0].confirmed);
+}
+
+TEST_F(TextDialog, DrawingLeavesTheGamesDrawStateAsItWas) {
+  dialog.open("Nombre del equipo: ", "x");
+  canvas->setColor(platform::Color{1, 2, 3});
+  canvas->setFont(platform::kFont5);
+  canvas->setHAlign(platform::HAlign::Right);
+  canvas->beginFrame();
+  dialog.draw(*canvas);
+  canvas->endFrame();
+  EXPECT_EQ(canvas->color(), (platform::Color{1, 2, 3}));
+  EXPECT_EQ(canvas->font(), platform::kFont5);
+  EXPECT_EQ(canvas->halign(), platform::HAlign::Right);
+}
+
+}  // namespace
