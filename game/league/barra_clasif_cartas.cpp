@@ -28,10 +28,14 @@ void barraClasifCartas::onDraw() {
     platform::Color color;
   };
   const Celda celdas[9] = {
-      {std::to_string(pos), platform::kBlack}, {nombre, platform::kWhite},
-      {numeroComoTexto(jugados), kMorado},     {numeroComoTexto(ganados), kAzul},
-      {numeroComoTexto(empatados), platform::kWhite}, {numeroComoTexto(perdidos), kRojo},
-      {numeroComoTexto(gf), platform::kWhite}, {numeroComoTexto(gc), platform::kWhite},
+      {std::to_string(pos), platform::kBlack},
+      {nombre, platform::kWhite},
+      {numeroComoTexto(jugados), kMorado},
+      {numeroComoTexto(ganados), kAzul},
+      {numeroComoTexto(empatados), platform::kWhite},
+      {numeroComoTexto(perdidos), kRojo},
+      {numeroComoTexto(gf), platform::kWhite},
+      {numeroComoTexto(gc), platform::kWhite},
       {numeroComoTexto(puntos), kAmarilloPuntos},
   };
   const platform::Color antes = c.color();

@@ -73,14 +73,10 @@ TEST(Clasificacion, ARowShowsItsNineValuesInTheirColumnsAndColours) {
     float x;
     platform::Color color;
   } celdas[] = {
-      {"1", 30, platform::kBlack},
-      {"Rayo <Norte> & Cía.", 210, platform::kWhite},
-      {"12", 370, {190, 85, 230}},
-      {"7", 420, {85, 130, 230}},
-      {"3", 470, platform::kWhite},
-      {"2", 520, {254, 50, 50}},
-      {"21", 570, platform::kWhite},
-      {"9", 620, platform::kWhite},
+      {"1", 30, platform::kBlack},   {"Rayo <Norte> & Cía.", 210, platform::kWhite},
+      {"12", 370, {190, 85, 230}},   {"7", 420, {85, 130, 230}},
+      {"3", 470, platform::kWhite},  {"2", 520, {254, 50, 50}},
+      {"21", 570, platform::kWhite}, {"9", 620, platform::kWhite},
       {"24", 670, {255, 255, 0}},
   };
   for (const auto& c : celdas) {
@@ -144,8 +140,10 @@ TEST(Clasificacion, TheButtonsLeadToTheListsWithSonidoBienAndTheExitSilentlyToTh
     game::Sala destino;
     int sonidos;
   } casos[] = {
-      {"En Casa", [](const Harness& h) { return h.find<game::partidosCasa>(); }, game::r_partidosCasa, 1},
-      {"Fuera", [](const Harness& h) { return h.find<game::partidosFuera>(); }, game::r_partidosFuera, 1},
+      {"En Casa", [](const Harness& h) { return h.find<game::partidosCasa>(); },
+       game::r_partidosCasa, 1},
+      {"Fuera", [](const Harness& h) { return h.find<game::partidosFuera>(); },
+       game::r_partidosFuera, 1},
       {nullptr, [](const Harness& h) { return h.find<game::botonSalir>(); }, game::r_menu, 0},
   };
   for (const auto& c : casos) {

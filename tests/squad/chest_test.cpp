@@ -82,7 +82,8 @@ TEST(TiendaCofres, TheBalanceMustCoverThePriceAndIsPaidAtOnceWithoutASound) {
       EXPECT_EQ(s.number("CARTA", "MAX"), c.nMax);
       const auto* q = h.server.last("cofre2");
       ASSERT_NE(q, nullptr);
-      EXPECT_EQ(q->keys(), (std::vector<std::string>{"valid", "idJugador", "max", "min", "precio"}));
+      EXPECT_EQ(q->keys(),
+                (std::vector<std::string>{"valid", "idJugador", "max", "min", "precio"}));
       EXPECT_EQ(q->value("idJugador"), "123456");
       EXPECT_EQ(q->value("max"), std::to_string(c.nMax));
       EXPECT_EQ(q->value("min"), std::to_string(c.nMin));
@@ -128,7 +129,7 @@ TEST(TiendaCofres, EachChestShowsItsPriceOnItsFaceAndItsRangeBelow) {
     }
     if (std::find(filas.begin(), filas.end(), b->y) == filas.end()) filas.push_back(b->y);
   }
-  EXPECT_EQ(filas.size(), 2u);  // a shop shelf of two rows
+  EXPECT_EQ(filas.size(), 2u);     // a shop shelf of two rows
   EXPECT_TRUE(h.shows("100000"));  // the panel, with no balance stored
 }
 

@@ -83,7 +83,8 @@ TEST(EditorCamiseta, TheReplyFillsTheEditorAndTheLoaderGoes) {
   h.ini().writeString("CONFIG", "idJugador", "4455667788");
   h.ini().close();
   editar(h, "Club Uno|12|2|5|");
-  EXPECT_EQ(h.server.last("descargarCamiseta")->keys(), (std::vector<std::string>{"valid", "idJugador"}));
+  EXPECT_EQ(h.server.last("descargarCamiseta")->keys(),
+            (std::vector<std::string>{"valid", "idJugador"}));
   EXPECT_EQ(h.server.last("descargarCamiseta")->value("idJugador"), "4455667788");
   EXPECT_TRUE(h.sprites("Spr_bloqueNegro").empty());
   EXPECT_TRUE(h.sprites("Spr_wait").empty());
@@ -150,11 +151,8 @@ TEST(EditorCamiseta, OnlyAConfirmedNonEmptyAnswerRenamesTheClubKeepingLettersAnd
     const char* texto;
     const char* nombre;
   } casos[] = {
-      {true, "Los Tigres 2", "LosTigres2"},
-      {true, "¡Olé, F.C.!", "OlFC"},
-      {true, "!?.,; -", ""},
-      {false, "Otro Nombre", "Club del Sur"},
-      {true, "", "Club del Sur"},
+      {true, "Los Tigres 2", "LosTigres2"},   {true, "¡Olé, F.C.!", "OlFC"}, {true, "!?.,; -", ""},
+      {false, "Otro Nombre", "Club del Sur"}, {true, "", "Club del Sur"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto);
@@ -207,8 +205,8 @@ TEST(EditorCamiseta, AnUntouchedLoadedShirtIsStoredAndSentExactlyAndTheTraceHide
   const auto* q = h.server.last("guardarCamiseta");
   ASSERT_NE(q, nullptr);
   const std::vector<std::pair<std::string, std::string>> esperada = {
-      {"valid", "abcde"}, {"idJugador", "90817263544536"}, {"d1", "14"},
-      {"c1", "21"},       {"c2", "0"},                     {"nombre", "Los Tigres del Norte"}};
+      {"valid", "abcde"}, {"idJugador", "90817263544536"},   {"d1", "14"}, {"c1", "21"},
+      {"c2", "0"},        {"nombre", "Los Tigres del Norte"}};
   EXPECT_EQ(q->query, esperada);
   const std::string traza =
       "https://cartas.test/resources/prueba/kalto/guardarCamiseta.php?idJugador=90817263544536"
@@ -223,10 +221,18 @@ TEST(GuardarCamiseta, SendsTheStoredValuesOrTheirDefaultsAndOpensTheMenuOnAnyRep
     std::vector<std::pair<std::string, std::string>> consulta;
   } casos[] = {
       {false,
-       {{"valid", "abcde"}, {"idJugador", "123456"}, {"d1", "0"}, {"c1", "0"}, {"c2", "0"},
+       {{"valid", "abcde"},
+        {"idJugador", "123456"},
+        {"d1", "0"},
+        {"c1", "0"},
+        {"c2", "0"},
         {"nombre", "Invitado"}}},
       {true,
-       {{"valid", "abcde"}, {"idJugador", "77"}, {"d1", "26"}, {"c1", "24"}, {"c2", "1"},
+       {{"valid", "abcde"},
+        {"idJugador", "77"},
+        {"d1", "26"},
+        {"c1", "24"},
+        {"c2", "1"},
         {"nombre", ""}}},
   };
   for (const auto& c : casos) {
