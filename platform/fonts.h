@@ -20,12 +20,12 @@ inline constexpr int kFuenteAlineacion = 11;
 inline constexpr int kFuenteAmistoso50 = 12;
 
 inline constexpr FontSpec kFontTable[] = {
-    {kFont2, "2", 19, true},
+    {kFont2, "2", 17, true},
     {kFont4, "4", 34, true},
-    {kFont5, "5", 14, true},
+    {kFont5, "5", 13, true},
     {kFuenteNombre, "fuenteNombre", 17, true},
     {kFuenteAlineacion, "fuenteAlineacion", 16, true},
-    {kFuenteAmistoso50, "fuenteAmistoso50", 50, true},
+    {kFuenteAmistoso50, "fuenteAmistoso50", 40, true},
 };
 
 inline const FontSpec& fontSpec(int id) {

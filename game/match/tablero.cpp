@@ -72,9 +72,9 @@ void panelMarcadorPartido::onDraw() {
   const int turno = m ? m->turno : 1;
   centrarTexto(c);
   const float cx = x + 45;
-  textoColor(c, cx, y - 21, 0, turno % 2 == 1 ? "ATACAS" : "DEFIENDES", kAmarillo, platform::kBlack,
+  textoColor(c, cx, y - 23, 0, turno % 2 == 1 ? "ATACAS" : "DEFIENDES", kAmarillo, platform::kBlack,
              platform::kFuenteAmistoso50);
-  textoColor(c, cx, y + 18, 0, std::to_string(marcador1) + " - " + std::to_string(marcador2),
+  textoColor(c, cx, y + 13, 0, std::to_string(marcador1) + " - " + std::to_string(marcador2),
              kAmarillo, platform::kBlack, platform::kFuenteAmistoso50);
   imagen(c, "Spr_marcadorTurno", turno, cx, y + 47);
 }

@@ -101,9 +101,10 @@ TEST_P(OutlinedText, IsTheTextDrawnAtEveryOffsetThenFilled) {
       if (s.r != b.r || s.g != b.g || s.b != b.b) ++changed;
     }
   // The picture drew something text-sized, and nowhere strays from the exact
-  // composite by more than the 8-bit rounding of putting one texture on screen.
+  // composite by more than the 8-bit roundings of baking the texture and of
+  // putting it on screen.
   EXPECT_GT(changed, glyphs->w * 4);
-  EXPECT_LE(worst, 2);
+  EXPECT_LE(worst, 3);
   SDL_FreeSurface(glyphs);
   TTF_CloseFont(font);
 }

@@ -47,14 +47,14 @@ std::string lineups() {
     const char* nombre;
     int pos, clima;
   };
-  const P ours[] = {{12, 100, "Casillas", 1, 0}, {9, 100, "Puyol", 2, 1},   {8, 90, "Piqué", 2, 3},
-                    {7, 100, "Ramos", 2, 2},     {6, 80, "Capdevila", 2, 0}, {11, 100, "Xavi", 3, 3},
-                    {10, 100, "Iniesta", 3, 1},  {9, 70, "Xabi", 3, 2},     {13, 100, "Villa", 4, 3},
-                    {12, 95, "Torres", 4, 0},    {8, 100, "Silva", 4, 1}};
-  const P theirs[] = {{10, 100, "Buffon", 1, 2}, {8, 100, "Cannavaro", 2, 0}, {7, 100, "Nesta", 2, 1},
-                      {8, 90, "Zambrotta", 2, 3}, {6, 100, "Grosso", 2, 2},   {10, 100, "Pirlo", 3, 0},
-                      {9, 100, "Gattuso", 3, 1},  {8, 100, "Perrotta", 3, 3}, {12, 100, "Totti", 4, 2},
-                      {11, 100, "Toni", 4, 0},    {9, 100, "Gilardino", 4, 1}};
+  const P ours[] = {{12, 100, "Robledo", 1, 0}, {9, 100, "Tejada", 2, 1},   {8, 90, "Ordás", 2, 3},
+                    {7, 100, "Bustillo", 2, 2},     {6, 80, "Quiroga", 2, 0}, {11, 100, "Chema", 3, 3},
+                    {10, 100, "Lalo", 3, 1},  {9, 70, "Ximo", 3, 2},     {13, 100, "Moncho", 4, 3},
+                    {12, 95, "Galdón", 4, 0},    {8, 100, "Rufo", 4, 1}};
+  const P theirs[] = {{10, 100, "Nava", 1, 2}, {8, 100, "Herrera", 2, 0}, {7, 100, "Palau", 2, 1},
+                      {8, 90, "Zarrate", 2, 3}, {6, 100, "Doménech", 2, 2},   {10, 100, "Lorca", 3, 0},
+                      {9, 100, "Manzano", 3, 1},  {8, 100, "Espinar", 3, 3}, {12, 100, "Quique", 4, 2},
+                      {11, 100, "Arguedas", 4, 0},    {9, 100, "Valcárcel", 4, 1}};
   std::string body;
   for (const auto* side : {ours, theirs})
     for (int i = 0; i < 11; ++i)
@@ -76,14 +76,14 @@ struct Muestra {
 
 // Names with accents and of every length a squad has.
 constexpr Muestra kMuestras[] = {
-    {1, 3, 100, 0, 9, 4, 7, "Casillas"},   {2, 8, 85, 1, 1, 1, 0, "Puyol"},
-    {3, 13, 100, 2, 3, 2, 5, "Xavi"},      {4, 18, 64, 3, 6, 3, 9, "Villa"},
-    {1, 23, 100, 1, 12, 6, 0, "Valdés"},   {2, 28, 72, 0, 4, 15, 21, "Piqué"},
-    {3, 9, 100, 3, 13, 24, 19, "Iniesta"}, {4, 14, 90, 2, 16, 11, 23, "Torres"},
-    {1, 5, 55, 2, 20, 8, 20, "Reina"},     {2, 11, 100, 3, 5, 22, 18, "Ramos"},
-    {3, 16, 80, 0, 7, 14, 0, "Cesc"},      {4, 21, 100, 1, 24, 5, 1, "Güiza"},
-    {1, 26, 100, 3, 17, 16, 6, "Cañizares"}, {2, 4, 100, 2, 19, 12, 3, "Marchena"},
-    {3, 7, 76, 1, 21, 13, 24, "Senna"},    {4, 30, 100, 0, 25, 10, 22, "Raúl"},
+    {1, 3, 100, 0, 9, 4, 7, "Robledo"},   {2, 8, 85, 1, 1, 1, 0, "Tejada"},
+    {3, 13, 100, 2, 3, 2, 5, "Chema"},      {4, 18, 64, 3, 6, 3, 9, "Moncho"},
+    {1, 23, 100, 1, 12, 6, 0, "Ferrán"},   {2, 28, 72, 0, 4, 15, 21, "Ordás"},
+    {3, 9, 100, 3, 13, 24, 19, "Lalo"}, {4, 14, 90, 2, 16, 11, 23, "Galdón"},
+    {1, 5, 55, 2, 20, 8, 20, "Sotillo"},     {2, 11, 100, 3, 5, 22, 18, "Bustillo"},
+    {3, 16, 80, 0, 7, 14, 0, "Goyo"},      {4, 21, 100, 1, 24, 5, 1, "Argüelles"},
+    {1, 26, 100, 3, 17, 16, 6, "Peñalosa"}, {2, 4, 100, 2, 19, 12, 3, "Carrasco"},
+    {3, 7, 76, 1, 21, 13, 24, "Ortuño"},    {4, 30, 100, 0, 25, 10, 22, "Íker"},
 };
 
 game::CaraCarta cara(const Muestra& m) {
