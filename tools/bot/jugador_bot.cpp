@@ -1,0 +1,200 @@
+#include "tools/bot/jugador_bot.h"
+
+#include <chrono>
+#include <thread>
+
+#include "game/account/dialogo_facebook.h"
+#include "game/match/analisis.h"
+#include "game/match/jugar_carta_cpu.h"
+#include "game/match/partido.h"
+#include "game/shell/guardado.h"
+#include "game/shell/menu.h"
+#include "game/shell/panel_menu_info.h"
+
+namespace bot {
+
+namespace {
+constexpr auto kFrameReal = std::chrono::microseconds(1000000 / platform::kFramesPerSecond);
+// A screen that waits for the server restarts itself after at most 1500
+// frames; three restarts in a row means the server is not answering.
+constexpr int kEsperaServidor = 3 * 1500;
+constexpr int kTurnosPorPartido = 8;
+}  // namespace
+
+JugadorBot::JugadorBot(platform::HttpClient& http, game::Config cfg, const std::string& carpeta,
+                       const std::string& id, std::uint64_t semilla)
+    : sprites_(platform::defaultAssetsDir()),
+      lienzo_(sprites_),
+      ini_(carpeta),
+      azar_(semilla),
+      efectos_(azar_),
+      servicios_{lienzo_, audio_, http, ini_, dialogo_, social_, azar_, reloj_, efectos_, traza_},
+      motor_(servicios_),
+      juego_(motor_, std::move(cfg)) {
+  if (!id.empty()) {
+    game::Guardado s(ini_);
+    s.escribir(game::claves::config::idJugador, id);
+  }
+}
+
+std::string JugadorBot::idJugador() {
+  game::Guardado s(ini_);
+  return s.texto(game::claves::config::idJugador, "");
+}
+
+void JugadorBot::frame() { motor_.frame(); }
+
+void JugadorBot::pulsar(const platform::Instance& i) {
+  motor_.pointer({platform::PointerEvent::Kind::Move, i.x, i.y});
+  motor_.pointer({platform::PointerEvent::Kind::Down, i.x, i.y});
+  frame();
+}
+
+void JugadorBot::soltar(const platform::Instance& i) {
+  motor_.pointer({platform::PointerEvent::Kind::Up, i.x, i.y});
+  frame();
+}
+
+void JugadorBot::pulsarYSoltar(const platform::Instance& i) {
+  const float x = i.x, y = i.y;
+  motor_.pointer({platform::PointerEvent::Kind::Move, x, y});
+  motor_.pointer({platform::PointerEvent::Kind::Down, x, y});
+  frame();
+  motor_.pointer({platform::PointerEvent::Kind::Up, x, y});
+  frame();
+}
+
+template <class F>
+bool JugadorBot::esperar(F hecho, int frames, bool aTiempoReal) {
+  for (int n = 0; n < frames; ++n) {
+    if (hecho()) return true;
+    frame();
+    if (aTiempoReal) std::this_thread::sleep_for(kFrameReal);
+  }
+  return hecho();
+}
+
+bool JugadorBot::en(game::Sala s) {
+  return esperar([&] { return juego_.sala() == s; }, kEsperaServidor, true);
+}
+
+bool JugadorBot::entrar(std::string& fallo) {
+  juego_.iniciar();
+  frame();
+  // A player already linked to a social account goes straight to the menu.
+  if (!esperar([&] { return juego_.sala() == game::r_facebook || juego_.sala() == game::r_menu; },
+               kEsperaServidor, true)) {
+    fallo = "no identity reply";
+    return false;
+  }
+  if (juego_.sala() == game::r_facebook) {
+    auto* no = motor_.find<game::botonNoFacebook>();
+    if (!no) {
+      fallo = "no refuse button on the offer";
+      return false;
+    }
+    pulsarYSoltar(*no);
+    if (!en(game::r_menu)) {
+      fallo = "no identity reply after refusing the offer";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The strongest card of the group on show, switching the group once if it
+// shows nothing; false when the hand has no card left for this turn.
+bool JugadorBot::elegir(int hueco) {
+  for (int intento = 0; intento < 2; ++intento) {
+    game::cartaJugador* mejor = nullptr;
+    for (auto* c : motor_.all<game::cartaJugador>())
+      if (c->estado == 0 && c->x > 0 && (!mejor || c->nivel > mejor->nivel)) mejor = c;
+    if (mejor) {
+      pulsar(*mejor);
+      soltar(*mejor);
+      if (auto* o = game::buscarCartaObjetivo(juego_, hueco)) {
+        pulsar(*o);
+        soltar(*o);
+      }
+      return true;
+    }
+    if (auto* lista = motor_.find<game::botonListarPorteros>()) pulsarYSoltar(*lista);
+  }
+  return false;
+}
+
+bool JugadorBot::jugarTurno(std::string& fallo) {
+  auto* mazo = motor_.find<game::descargarMazo>();
+  const int turno = mazo->turno;
+  elegir(1);
+  elegir(2);
+  auto* pelota = motor_.find<game::botonPelota>();
+  if (!pelota) {
+    fallo = "no ball on turn " + std::to_string(turno);
+    return false;
+  }
+  pulsarYSoltar(*pelota);
+  if (!game::existeSecuenciador(juego_)) {
+    fallo = "the ball did not start turn " + std::to_string(turno);
+    return false;
+  }
+  // Five steps and the roulette: a few hundred frames at any speed.
+  if (!esperar([&] {
+        return juego_.sala() != game::r_juegoCartas || motor_.find<game::descargarMazo>()->turno > turno;
+      }, 2000, false)) {
+    fallo = "turn " + std::to_string(turno) + " never ended";
+    return false;
+  }
+  return true;
+}
+
+Resultado JugadorBot::partido() {
+  Resultado r;
+  auto* boton = motor_.find<game::botonPartido>();
+  if (juego_.sala() != game::r_menu || !boton) {
+    r.fallo = "not on the main menu";
+    return r;
+  }
+  pulsarYSoltar(*boton);
+  if (!en(game::r_juegoCartas) ||
+      !esperar([&] {
+        auto* m = motor_.find<game::descargarMazo>();
+        return m && m->descarga == 2;
+      }, kEsperaServidor, true)) {
+    r.fallo = "the match never loaded";
+    return r;
+  }
+  // The fastest pace: x4.
+  for (int i = 0; i < 2; ++i)
+    if (auto* crono = motor_.find<game::cronoCartas>()) pulsar(*crono);
+
+  for (int turno = 1; turno <= kTurnosPorPartido; ++turno)
+    if (!jugarTurno(r.fallo)) return r;
+  if (juego_.sala() != game::r_analisis) {
+    r.fallo = "no analysis after the eighth turn";
+    return r;
+  }
+  {
+    game::Guardado s(ini_);
+    r.gf = static_cast<int>(s.numero(game::claves::part::gf, 0));
+    r.gc = static_cast<int>(s.numero(game::claves::part::gc, 0));
+  }
+  // Watch the reckoning to its end, as a player would, then leave.
+  auto* analisis = motor_.find<game::mostrarAnalisis>();
+  esperar([&] { return analisis->fase >= game::mostrarAnalisis::kUltimaFase && analisis->totalExper <= 0; },
+          1000, false);
+  pulsarYSoltar(*motor_.find<game::botonSalirAnalisis>());
+  if (!en(game::r_menu)) {
+    r.fallo = "the result upload never completed";
+    return r;
+  }
+  frame();
+  if (auto* panel = motor_.find<game::panelMenuInfo>()) {
+    r.monedas = panel->dinero;
+    r.nivel = panel->nivel;
+  }
+  r.completo = true;
+  return r;
+}
+
+}  // namespace bot

@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "game/shell/juego.h"
+#include "platform/clock.h"
+#include "platform/debug_log.h"
+#include "platform/effects.h"
+#include "platform/engine.h"
+#include "platform/http.h"
+#include "platform/ini_file.h"
+#include "platform/random.h"
+#include "platform/sprites.h"
+#include "tools/bot/sin_pantalla.h"
+
+namespace bot {
+
+// Keeps the game's trace lines out of the bot's own output.
+class SinTraza : public platform::DebugLog {
+ public:
+  void trace(std::string_view) override {}
+};
+
+// What one match left behind.
+struct Resultado {
+  bool completo = false;
+  std::string fallo;  // where it got stuck, when not complete
+  int gf = 0, gc = 0;
+  int monedas = 0;  // shown on the menu afterwards
+  int nivel = 0;
+};
+
+// The real game, headless, played by a program the way a person plays it:
+// presses where the buttons are, the strongest card on show for each slot.
+class JugadorBot {
+ public:
+  // `carpeta` holds the bot's save file; `id` presets the player id, else the
+  // game makes one on its first start.
+  JugadorBot(platform::HttpClient& http, game::Config cfg, const std::string& carpeta,
+             const std::string& id, std::uint64_t semilla);
+
+  // First start, the social offer refused, the main menu.
+  bool entrar(std::string& fallo);
+  // From the main menu through one whole match and back to it.
+  Resultado partido();
+
+  std::string idJugador();
+
+ private:
+  void frame();
+  void pulsar(const platform::Instance& i);
+  void soltar(const platform::Instance& i);
+  void pulsarYSoltar(const platform::Instance& i);
+  // Frames until the condition holds; while a reply is awaited a frame lasts as
+  // long as the game's own, so that the game's time limits mean what they say.
+  template <class F>
+  bool esperar(F hecho, int frames, bool aTiempoReal);
+  bool en(game::Sala s);
+  bool elegir(int hueco);
+  bool jugarTurno(std::string& fallo);
+
+  platform::SpriteCatalog sprites_;
+  LienzoVacio lienzo_;
+  SinSonido audio_;
+  SinDialogo dialogo_;
+  SinCuentaSocial social_;
+  platform::FileIniStore ini_;
+  platform::Random azar_;
+  platform::SystemClock reloj_;
+  platform::Effects efectos_;
+  SinTraza traza_;
+  platform::Services servicios_;
+  platform::Engine motor_;
+  game::Juego juego_;
+};
+
+}  // namespace bot

@@ -1,0 +1,62 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/canvas.h"
+#include "platform/social_login.h"
+#include "platform/sprites.h"
+#include "platform/text_dialog.h"
+
+// The machine as a bot sees it: no window, no sound, no one typing and no
+// social account. Sprite sizes still come from the art, so that every button
+// is where a player would press it.
+namespace bot {
+
+class LienzoVacio : public platform::Canvas {
+ public:
+  explicit LienzoVacio(const platform::SpriteCatalog& sprites) : sprites_(sprites) {}
+  void beginFrame() override {}
+  void endFrame() override {}
+  void drawSprite(const platform::SpriteDraw&) override {}
+  void fillRect(const platform::Rect&, platform::Color, float) override {}
+  void drawText(float, float, std::string_view, float, float) override {}
+  void drawOutlinedText(float, float, std::string_view, int, platform::Color, platform::Color) override {}
+  platform::TextSize measureText(std::string_view text, int font, float, float) override;
+  const platform::SpriteInfo& sprite(std::string_view name) override { return sprites_.info(name); }
+
+ private:
+  const platform::SpriteCatalog& sprites_;
+};
+
+class SinSonido : public platform::Audio {
+ public:
+  void play(std::string_view, bool) override {}
+  void stopAll() override {}
+  bool isPlaying(std::string_view) const override { return false; }
+};
+
+// Nobody answers: the road a bot plays never asks for text.
+class SinDialogo : public platform::TextDialog {
+ public:
+  int open(const std::string&, const std::string&) override { return ++ultimo_; }
+  void poll(std::vector<platform::DialogEvent>&) override {}
+  bool isOpen() const override { return false; }
+
+ private:
+  int ultimo_ = 0;
+};
+
+// A device without a social account: the login never starts.
+class SinCuentaSocial : public platform::SocialLogin {
+ public:
+  void initialise() override {}
+  platform::LoginState state() override { return platform::LoginState::Idle; }
+  std::string stateName(platform::LoginState) const override { return "idle"; }
+  void requestLogin(const std::vector<std::string>&, int) override {}
+  void graphRequest(const std::string&, const std::string&, const platform::GraphMap&,
+                    std::shared_ptr<platform::GraphMap>) override {}
+  std::string userId() override { return {}; }
+};
+
+}  // namespace bot
