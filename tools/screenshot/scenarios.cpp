@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/match/muestra_partido.h"
 #include "game/shell/cara_carta.h"
 #include "game/shell/claves.h"
 #include "game/shell/fondo.h"
@@ -159,6 +160,12 @@ const std::vector<Scenario>& scenarios() {
        {}},
       {"dialog", "the text input dialog open over the main menu, its default text selected", game::r_menu, 20,
        club, [](Game& g) { g.dialog.open("Nombre del equipo: ", "AtleticoSur"); }},
+      {"versus", "matchmaking: both clubs with their shirts, names and levels", game::r_versus, 30,
+       [](Game& g) {
+         club(g);
+         g.http.reply("crearPartido", game::muestraRespuestaCrearPartido());
+       },
+       {}},
       {"match", "the match board in the snow: hand, two cards on the table, scoreboard", game::r_juegoCartas, 90,
        [](Game& g) {
          rival(g);
