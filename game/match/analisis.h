@@ -34,7 +34,7 @@ class mostrarAnalisis : public Objeto {
   static constexpr int kPasoRelleno = 10;
 
   // Where the screen stands, from the bar's centre.
-  static constexpr float kColumnaDefensa = -300, kColumnaAtaque = 0, kColumnaResultado = 300;
+  static constexpr float kColumnaDefensa = -288, kColumnaAtaque = -4, kColumnaResultado = 280;
   static constexpr float kAlturaTitulos = -410, kAlturaLinea1 = -350, kAlturaLinea2 = -290;
   static constexpr float kAlturaTrofeo = -320, kAlturaEstrellas = -190;
   static constexpr float kAlturaPanel = -300;
