@@ -42,14 +42,15 @@ struct Camino {
 
   Camino() { h.server.forwardTo(&curl); }
 
-  // Replies come on the wall clock, so frames that wait for one leave the
-  // server a moment between them.
+  // Replies come on the wall clock, so a frame that waits for one lasts as
+  // long as a real frame: the game's time limits then mean what they say even
+  // on a busy machine, and a loopback reply costs a frame or two.
   template <class F>
-  bool esperar(F hecho, int frames = 1400) {
+  bool esperar(F hecho, int frames = 2000) {
     for (int i = 0; i < frames; ++i) {
       if (hecho()) return true;
       h.frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000 / platform::kFramesPerSecond));
     }
     return hecho();
   }
