@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "game/match/analisis.h"
 #include "game/match/finalizar_partido.h"
 #include "tests/support/harness.h"
