@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -269,6 +270,11 @@ struct JobImpl : Job {
   std::optional<R> result;
   std::promise<R> promise;
 };
+
+std::uint64_t nextStorageId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
 
 class SqliteStorage final : public Storage {
  public:
@@ -581,26 +587,27 @@ class SqliteStorage final : public Storage {
   }
 
  private:
-  // Readers borrow a connection from a small pool; WAL lets them run beside the writer.
+  // Each thread keeps its own read connection (WAL lets readers run beside
+  // the writer), so a read takes no lock of ours. The server's threads end
+  // when it stops, which closes these connections before the storage goes.
   class Reader {
    public:
-    explicit Reader(SqliteStorage& s) : s_(s) {
-      std::lock_guard lock(s_.poolMutex_);
-      if (!s_.pool_.empty()) {
-        db_ = std::move(s_.pool_.back());
-        s_.pool_.pop_back();
+    explicit Reader(SqliteStorage& s) {
+      thread_local std::vector<std::pair<std::uint64_t, std::unique_ptr<Db>>> mine;
+      for (auto& [id, db] : mine) {
+        if (id == s.id_) {
+          db_ = db.get();
+          return;
+        }
       }
-      if (!db_) db_ = std::make_unique<Db>(s_.path_, false);
-    }
-    ~Reader() {
-      std::lock_guard lock(s_.poolMutex_);
-      s_.pool_.push_back(std::move(db_));
+      if (mine.size() >= 4) mine.erase(mine.begin());  // a thread that outlived its storage
+      mine.emplace_back(s.id_, std::make_unique<Db>(s.path_, false));
+      db_ = mine.back().second.get();
     }
     Db& db() { return *db_; }
 
    private:
-    SqliteStorage& s_;
-    std::unique_ptr<Db> db_;
+    Db* db_ = nullptr;
   };
 
   // Several statements that must see one snapshot.
@@ -838,8 +845,7 @@ class SqliteStorage final : public Storage {
   std::shared_ptr<Rules> rules_;
   std::unique_ptr<Db> writerDb_;
 
-  std::mutex poolMutex_;
-  std::vector<std::unique_ptr<Db>> pool_;
+  const std::uint64_t id_ = nextStorageId();
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -851,6 +857,11 @@ class SqliteStorage final : public Storage {
 }  // namespace
 
 std::unique_ptr<Storage> openSqliteStorage(const std::string& path, std::shared_ptr<Rules> rules) {
+  // SQLite's memory statistics take a process-wide lock on every allocation;
+  // nothing here reads them. This only works before SQLite's first use in the
+  // process and is harmlessly refused afterwards.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   return std::make_unique<SqliteStorage>(path, std::move(rules));
 }
 
