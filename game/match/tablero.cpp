@@ -184,6 +184,8 @@ int estrellaSuma::suma() const {
 }
 
 void estrellaSuma::onDraw() {
+  // The slots are off the board while the roulette spins; their sums go with them.
+  if (existeRuleta(j)) return;
   Objeto::onDraw();
   centrarTexto(canvas());
   textoColor(canvas(), x, y, 3, std::to_string(suma()), platform::kBlack, platform::kWhite,

@@ -184,6 +184,30 @@ const std::vector<Scenario>& scenarios() {
          // And on to the forwards, so that the hand is full.
          g.click(830, 620);
        }},
+      {"roulette", "the roulette of turn 1 some 40 frames into its spin, its card beside the wheel",
+       game::r_juegoCartas, 40,
+       [](Game& g) {
+         rival(g);
+         g.http.reply("descargarPartido2", lineups());
+       },
+       [](Game& g) {
+         g.frames(2);
+         game::prepararMitadDeTurno(g.juego, 0);  // two cards in the player's slots
+         g.click(512, 252);                        // the ball
+         g.frames(300);                            // the computer's five steps at x1
+       }},
+      {"analysis", "the analysis of a 5-2 win lifting a level-2 club to level 3, after the fill",
+       game::r_analisis, 200,
+       [](Game& g) {
+         club(g);
+         g.writeNumber(cfg::exp.seccion, cfg::exp.nombre, 4800);
+         g.writeNumber(cfg::nivel.seccion, cfg::nivel.nombre, 2);
+         g.writeNumber("PART", "ataque", 3);
+         g.writeNumber("PART", "defensa", 2);
+         g.writeNumber("PART", "gf", 5);
+         g.writeNumber("PART", "gc", 2);
+       },
+       {}},
   };
   return all;
 }
