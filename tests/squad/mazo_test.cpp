@@ -6,7 +6,6 @@
 
 #include "game/match/animaciones.h"
 #include "game/shell/paleta.h"
-#include "game/squad/mazo_orden.h"
 #include "platform/fonts.h"
 #include "tests/squad/respuestas_mazo.h"
 
