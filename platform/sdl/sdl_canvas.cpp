@@ -314,15 +314,15 @@ void SdlCanvas::fillRect(const Rect& r, Color c, float alpha) {
 // --- text --------------------------------------------------------------------
 
 TTF_Font* SdlCanvas::fontFor(int id) {
-  const FontSpec& spec = fontSpec(id);
-  auto it = fonts_.find(spec.id);
+  const FontSpec& fs = fontSpec(id);
+  auto it = fonts_.find(fs.id);
   if (it != fonts_.end()) return it->second.get();
-  int size = std::max(1, static_cast<int>(std::lround(spec.pixelSize * lb_.scale)));
-  std::string file = spec.bold ? fontFile_ : findFontFile(false);
+  int size = std::max(1, static_cast<int>(std::lround(fs.pixelSize * lb_.scale)));
+  std::string file = fs.bold ? fontFile_ : findFontFile(false);
   FontPtr f(TTF_OpenFont(file.c_str(), size));
   if (!f) std::fprintf(stderr, "cartasfc: cannot open font %s: %s\n", file.c_str(), TTF_GetError());
   TTF_Font* raw = f.get();
-  fonts_[spec.id] = std::move(f);
+  fonts_[fs.id] = std::move(f);
   return raw;
 }
 

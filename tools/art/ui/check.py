@@ -3,7 +3,7 @@ _TOP = _os.path.normpath(_os.path.join(_os.path.dirname(_os.path.abspath(__file_
 
 import os, re
 A=_os.path.join(_TOP, 'assets')
-spec = """Spr_fondo 1 1024 768
+wanted = """Spr_fondo 1 1024 768
 Spr_fondoMenu 1 1024 768
 Spr_fondoPartido 1 1024 768
 Spr_botonPartido 2 320 200
@@ -58,7 +58,7 @@ Spr_particulaChispa 1 24 24
 Spr_panel 1 800 500"""
 bad = 0
 banned = re.compile(r'<(text|filter|mask|clipPath|pattern|use|style|image)\b|style=')
-for ln in spec.splitlines():
+for ln in wanted.splitlines():
     n, c, w, h = ln.split(); c, w, h = int(c), int(w), int(h)
     d = os.path.join(A, n)
     files = sorted(f for f in os.listdir(d)) if os.path.isdir(d) else []
@@ -72,4 +72,4 @@ for ln in spec.splitlines():
             print('SIZE', n, f); bad += 1
         if banned.search(s):
             print('BANNED', n, f, banned.search(s).group(0)); bad += 1
-print('sprites', len(spec.splitlines()), 'problems', bad)
+print('sprites', len(wanted.splitlines()), 'problems', bad)

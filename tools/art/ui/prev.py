@@ -10,8 +10,8 @@ TMP = _os.path.join(_os.environ.get('TMPDIR', '/tmp'), 'cartas-art-frames')
 os.makedirs(TMP, exist_ok=True)
 out = sys.argv[1]
 tiles = []
-for spec in sys.argv[2:]:
-    parts = spec.split(':')
+for arg in sys.argv[2:]:
+    parts = arg.split(':')
     name = parts[0]
     sc = parts[1] if len(parts) > 1 and parts[1] else '1'
     tint = parts[2].split(',') if len(parts) > 2 else []
