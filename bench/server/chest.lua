@@ -1,5 +1,6 @@
 -- Buys chests: every request is a new purchase (a fresh balance), spread
--- over the 500 accounts of each thread so no squad reaches its limit.
+-- over the accounts of each thread so no squad reaches its limit. The first
+-- account is left alone: the read benchmark reads its 17-card squad.
 local counter = 0
 local nextThread = 0
 function setup(thread)
@@ -11,7 +12,7 @@ function init(args)
   math.randomseed(os.time() + tid)
 end
 function request()
-  counter = (counter % 500) + 1
+  counter = (counter % 499) + 2
   local id = 900000000000 + tid * 1000 + counter
   local balance = math.random(1, 999999999)
   return wrk.format("GET", "/resources/prueba/kalto/cofre2.php?valid=" .. access .. "&idJugador=" .. id ..
