@@ -130,8 +130,16 @@ std::string TestServer::snapshot() const {
   sqlite3_finalize(s);
   for (const auto& t : tables) {
     out += "[" + t + "]\n";
-    std::string sql = "SELECT * FROM \"" + t + "\" ORDER BY 1, 2";
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    // Order by every column, so equal states always print alike.
+    std::string sql = "SELECT * FROM \"" + t + "\"";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+      throw std::runtime_error("cannot read table " + t);
+    int columns = sqlite3_column_count(s);
+    sqlite3_finalize(s);
+    sql += " ORDER BY 1";
+    for (int c = 2; c <= columns; ++c) sql += ", " + std::to_string(c);
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+      throw std::runtime_error("cannot read table " + t);
     while (sqlite3_step(s) == SQLITE_ROW) {
       for (int c = 0; c < sqlite3_column_count(s); ++c) {
         auto txt = sqlite3_column_text(s, c);
