@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <tuple>
@@ -476,6 +477,13 @@ TEST(EmbeddedServer, ServesOnLoopbackWithAPinnedCertificateThatIsReused) {
     Client stranger(e->port(), server::Embedded::start({(dir / "other").string(), kAccess})
                                    ->certificatePem());
     EXPECT_THROW(stranger.get("/healthz"), std::exception);
+  }
+  {
+    // A damaged certificate file is replaced by a new pair on the next start.
+    std::ofstream(dir / "server-cert.pem", std::ios::trunc) << "not a certificate";
+    auto e = server::Embedded::start({dir.string(), kAccess});
+    EXPECT_NE(e->certificatePem(), firstPem);
+    EXPECT_EQ(Client(e->port(), e->certificatePem()).get("/healthz").status, 200);
   }
   std::filesystem::remove_all(dir);
 }
