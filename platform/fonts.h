@@ -18,6 +18,11 @@ inline constexpr int kFont5 = 5;
 inline constexpr int kFuenteNombre = 10;
 inline constexpr int kFuenteAlineacion = 11;
 inline constexpr int kFuenteAmistoso50 = 12;
+// Narrower steps of fonts 2 and 5, for a name that would not fit its card.
+inline constexpr int kFont2Menor = 20;
+inline constexpr int kFont2Minima = 21;
+inline constexpr int kFont5Menor = 22;
+inline constexpr int kFont5Minima = 23;
 
 inline constexpr FontSpec kFontTable[] = {
     {kFont2, "2", 17, true},
@@ -26,6 +31,10 @@ inline constexpr FontSpec kFontTable[] = {
     {kFuenteNombre, "fuenteNombre", 17, true},
     {kFuenteAlineacion, "fuenteAlineacion", 16, true},
     {kFuenteAmistoso50, "fuenteAmistoso50", 40, true},
+    {kFont2Menor, "2 menor", 14, true},
+    {kFont2Minima, "2 minima", 12, true},
+    {kFont5Menor, "5 menor", 11, true},
+    {kFont5Minima, "5 minima", 9, true},
 };
 
 inline const FontSpec& fontSpec(int id) {

@@ -255,6 +255,31 @@ TEST(CaraCarta, ASquadListCardShowsItsNameWithItsLineupFlag) {
   EXPECT_NE(buscar(carta(h, ruiz(), Variante::Alineacion), "Ruiz"), nullptr);
 }
 
+TEST(CaraCarta, ALongNameKeepsEveryLetterInANarrowerSizeOfTheSameFont) {
+  Harness h;
+  CaraCarta k = ruiz();
+  struct Caso {
+    std::string nombre;
+    Variante v;
+    int fuente;
+  };
+  const Caso casos[] = {
+      {"Ruiz", Variante::Mano, platform::kFont2},
+      {"Fermín Argueña", Variante::Mano, platform::kFont2Menor},
+      {"Maximiliano Fuentesaúco", Variante::Mano, platform::kFont2Minima},
+      {"Ruiz", Variante::Alineacion, platform::kFont5},
+      {"Carrasco", Variante::Alineacion, platform::kFont5Menor},
+      {"Fermín Argueña", Variante::Alineacion, platform::kFont5Minima},
+  };
+  for (const auto& caso : casos) {
+    k.nombre = caso.nombre;
+    const DrawCall* nombre = buscar(carta(h, k, caso.v), caso.nombre);
+    ASSERT_NE(nombre, nullptr) << caso.nombre;
+    EXPECT_EQ(nombre->font, caso.fuente) << caso.nombre;
+    EXPECT_EQ(nombre->y, caso.v == Variante::Mano ? 270 : 285) << caso.nombre;
+  }
+}
+
 TEST(CaraCarta, ThePriceTagShowsOnlyWhenAsked) {
   Harness h;
   CaraCarta k = ruiz();

@@ -68,7 +68,10 @@ platform::TextSize RecordingCanvas::measureText(std::string_view text, int font,
                                                 float wrapWidth) {
   // A plain estimate: headless runs have no glyphs, and nothing asserts on widths.
   float px = static_cast<float>(platform::fontSpec(font).pixelSize);
-  float w = 0.58f * px * static_cast<float>(text.size());
+  std::size_t letters = 0;
+  for (unsigned char ch : text)
+    if ((ch & 0xC0) != 0x80) ++letters;  // UTF-8: count characters, not bytes
+  float w = 0.58f * px * static_cast<float>(letters);
   float line = lineSep > 0 ? lineSep : px * 1.2f;
   if (wrapWidth > 0 && w > wrapWidth) {
     int lines = static_cast<int>(w / wrapWidth) + 1;
