@@ -75,13 +75,13 @@ TEST(Limits, ConnectionsBeyondTheLimitAreClosedAndRoomComesBack) {
 }
 
 TEST(Limits, AnIdleConnectionIsClosedAfterTheTimeOut) {
-  TestServer s(false, [](server::ServerOptions& o) { o.idleTimeout = std::chrono::milliseconds(300); });
+  TestServer s(false, [](server::ServerOptions& o) { o.idleTimeout = std::chrono::milliseconds(500); });
   asio::io_context ioc;
   TlsClientContext tls(s.certificate());
   Held idle(ioc, tls.ctx, s.port());
   Held busy(ioc, tls.ctx, s.port());
   EXPECT_EQ(idle.get("/healthz"), 200);
-  for (int i = 0; i < 14; ++i) {  // keeps talking, so it stays open
+  for (int i = 0; i < 24; ++i) {  // keeps talking, so it stays open
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(busy.get("/healthz"), 200);
   }
