@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <set>
 #include <stdexcept>
@@ -103,7 +104,12 @@ void field(std::string& out, std::string_view v) {
   out.append(v);
   out.push_back('|');
 }
-void field(std::string& out, std::int64_t v) { field(out, num(v)); }
+void field(std::string& out, std::int64_t v) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, end);
+  out.push_back('|');
+}
 
 void clubFields(std::string& out, const ClubView& c) {
   field(out, c.name);
