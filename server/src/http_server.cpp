@@ -164,6 +164,11 @@ class Server::Impl {
         acceptor->close(ec);
       });
     }
+    // Requests already being answered get their reply (with "Connection:
+    // close"), for half a second at most; idle connections are simply closed.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (!threads.empty() && inFlight.load() > 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     if (ioc) ioc->stop();
     for (auto& t : threads) t.join();
     threads.clear();
@@ -193,6 +198,7 @@ class Server::Impl {
   std::unique_ptr<GameApi> api;
   std::optional<ssl::context> sslContext;  // outlives every stream (declared before ioc)
   std::atomic<std::size_t> connections{0};
+  std::atomic<int> inFlight{0};  // requests read and not yet answered
   std::atomic<bool> stopping{false};
   std::unique_ptr<asio::io_context> ioc;
   std::unique_ptr<tcp::acceptor> acceptor;
@@ -215,7 +221,10 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   template <class... Args>
   Session(Server::Impl& srv, Args&&... args) : srv_(srv), stream_(std::forward<Args>(args)...) {}
 
-  ~Session() { --srv_.connections; }
+  ~Session() {
+    if (answering_) --srv_.inFlight;  // dropped at shutdown before its reply
+    --srv_.connections;
+  }
 
   void run() {
     if constexpr (std::is_same_v<Stream, TlsStream>) {
@@ -248,6 +257,8 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
       return close();
     }
     started_ = std::chrono::steady_clock::now();
+    ++srv_.inFlight;
+    answering_ = true;
     if (ec) {
       keepAlive_ = false;
       endpoint_ = "-";
@@ -308,6 +319,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     res_.version(11);
     res_.set(http::field::content_type, "text/plain; charset=utf-8");
     res_.set(http::field::cache_control, "no-store");
+    keepAlive_ = keepAlive_ && !srv_.stopping;
     res_.keep_alive(keepAlive_);
     res_.body() = std::move(body);
     res_.prepare_payload();
@@ -319,6 +331,10 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   }
 
   void onWrite(beast::error_code ec) {
+    if (answering_) {
+      answering_ = false;
+      --srv_.inFlight;
+    }
     if (srv_.log.enabled(LogLevel::kInfo)) {
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                             started_)
@@ -354,6 +370,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   std::chrono::steady_clock::time_point started_;
   std::string endpoint_ = "-";
   bool keepAlive_ = true;
+  bool answering_ = false;
 };
 
 }  // namespace
