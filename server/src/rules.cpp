@@ -100,19 +100,23 @@ NewClub Rules::clubWith(std::string name, int minLevel, int maxLevel) {
   return club;
 }
 
-NewClub Rules::humanClub() {
+// Two clubs of one league never share a name, so every row of a table and
+// every result can be told apart.
+std::string Rules::freeClubName(const std::vector<std::string>& taken) {
+  for (;;) {
+    std::string name = clubName();
+    if (std::find(taken.begin(), taken.end(), name) == taken.end()) return name;
+  }
+}
+
+NewClub Rules::humanClub(const std::vector<std::string>& taken) {
   std::lock_guard lock(mutex_);
-  return clubWith(clubName(), 3, 9);
+  return clubWith(freeClubName(taken), 3, 9);
 }
 
 NewClub Rules::computerClub(const std::vector<std::string>& taken) {
   std::lock_guard lock(mutex_);
-  std::string name;
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    name = clubName();
-    if (std::find(taken.begin(), taken.end(), name) == taken.end()) break;
-  }
-  return clubWith(std::move(name), 3, 10);
+  return clubWith(freeClubName(taken), 3, 10);
 }
 
 CardFace Rules::chestCard(int minLevel, int maxLevel) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "cartas/server/embedded.h"
@@ -201,6 +203,30 @@ TEST_F(Endpoints, EveryChestCardLiesInItsRangeAndJoinsTheSquad) {
     EXPECT_EQ(added.weather, f.num(4));
     EXPECT_EQ(split(s().call("crearIdentidad", "idJugador=" + id).body).num(5), coins);
   }
+}
+
+TEST_F(Endpoints, SquadReadsRacingChestPurchasesEndWithEveryCard) {
+  std::string id = newPlayer();
+  constexpr int kBuyers = 4, kChestsEach = 10;
+  std::atomic<int> buyersLeft{kBuyers};
+  std::vector<std::thread> threads;
+  for (int b = 0; b < kBuyers; ++b) {
+    threads.emplace_back([&, b] {
+      for (int i = 0; i < kChestsEach; ++i) {
+        std::string balance = std::to_string(9000 - 100 * (b * kChestsEach + i));
+        EXPECT_EQ(s().call("cofre2", "idJugador=" + id + "&max=12&min=10&precio=" + balance).status,
+                  200);
+      }
+      --buyersLeft;
+    });
+  }
+  for (int r = 0; r < 4; ++r) {
+    threads.emplace_back([&] {
+      while (buyersLeft > 0) EXPECT_EQ(s().call("organizarMazo2", "idJugador=" + id).status, 200);
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(squadOf(s(), id).size(), 17u + kBuyers * kChestsEach);
 }
 
 TEST_F(Endpoints, ShirtAndNameRoundTripWithSpacesAndAccents) {

@@ -76,6 +76,7 @@ TEST_P(StorageContract, LeaguesFillUpBeforeANewOneOpens) {
     auto rows = store_->table(id);
     for (const auto& r : *rows) names.insert(r.name);
     EXPECT_EQ(rows->size(), static_cast<std::size_t>(kLeagueSize));
+    EXPECT_EQ(names.size(), rows->size());  // no two clubs of a league share a name
     return names;
   };
   auto first = nameSet("1001");

@@ -254,6 +254,7 @@ bool hasUnpaidLink(Db& db, const std::string& pid) {
 // handed out only after the batch has committed.
 struct Job {
   virtual ~Job() = default;
+  std::string squadOwner;  // the player whose squad this job may change, if any
   virtual void run(Db& db) = 0;
   virtual void finish(std::exception_ptr error) = 0;
 };
@@ -379,6 +380,28 @@ class SqliteStorage final : public Storage {
   }
 
   std::optional<std::vector<SquadCard>> squad(const std::string& pid) override {
+    std::uint64_t seen;
+    {
+      std::lock_guard lock(cacheMutex_);
+      auto it = squadCache_.find(pid);
+      if (it != squadCache_.end()) return *it->second;
+      seen = cacheInvalidations_;
+    }
+    auto cards = readSquad(pid);
+    if (cards) {
+      // Kept only if no write committed since this read began: a squad read
+      // from an older snapshot must never outlive the write that replaced it.
+      std::lock_guard lock(cacheMutex_);
+      if (cacheInvalidations_ == seen) {
+        if (squadCache_.size() >= kSquadCacheSize) squadCache_.clear();
+        squadCache_[pid] = std::make_shared<const std::vector<SquadCard>>(*cards);
+      }
+    }
+    return cards;
+  }
+
+ private:
+  std::optional<std::vector<SquadCard>> readSquad(const std::string& pid) {
     Reader r(*this);
     auto s = r.db().prepareBound(
         "SELECT c.id, c.lineup, c.level, c.form, c.name, c.pos, c.price, c.weather "
@@ -402,6 +425,19 @@ class SqliteStorage final : public Storage {
     return cards;
   }
 
+  // Runs after a batch has committed and before anyone hears of it.
+  void forgetSquads(const std::vector<std::unique_ptr<Job>>& batch) {
+    std::lock_guard lock(cacheMutex_);
+    bool any = false;
+    for (const auto& job : batch) {
+      if (job->squadOwner.empty()) continue;
+      squadCache_.erase(job->squadOwner);
+      any = true;
+    }
+    if (any) ++cacheInvalidations_;
+  }
+
+ public:
   Outcome saveSquad(const std::string& pid, const std::vector<SquadEntry>& entries,
                     std::int64_t coins) override {
     // The fingerprint of the save as sent: a resend carries the same one, and
@@ -441,7 +477,7 @@ class SqliteStorage final : public Storage {
              "WHERE id = ?",
              coins, fp, club->id);
       return Outcome::kDone;
-    });
+    }, pid);
   }
 
   ChestOutcome buyChest(const std::string& pid, int minLevel, int maxLevel,
@@ -497,7 +533,7 @@ class SqliteStorage final : public Storage {
              club->id);
       out.outcome = Outcome::kDone;
       return out;
-    });
+    }, pid);
   }
 
   std::optional<ClubView> club(const std::string& pid) override {
@@ -648,8 +684,9 @@ class SqliteStorage final : public Storage {
   }
 
   template <class R, class F>
-  R write(F fn) {
+  R write(F fn, const std::string& squadOwner = {}) {
     auto job = std::make_unique<JobImpl<R, F>>(std::move(fn));
+    job->squadOwner = squadOwner;
     auto future = job->promise.get_future();
     {
       std::lock_guard lock(mutex_);
@@ -699,6 +736,7 @@ class SqliteStorage final : public Storage {
         }
         for (auto& err : errors) err = e;
       }
+      forgetSquads(batch);
       for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->finish(errors[i]);
     }
   }
@@ -754,7 +792,12 @@ class SqliteStorage final : public Storage {
         insertClub(db, league, cpu, nullptr);
       }
     }
-    return insertClub(db, league, rules_->humanClub(), &pid);
+    std::vector<std::string> taken;
+    {
+      auto s = db.prepareBound("SELECT name FROM clubs WHERE league_id = ?", league);
+      while (s->step()) taken.push_back(s->text(0));
+    }
+    return insertClub(db, league, rules_->humanClub(taken), &pid);
   }
 
   // Lineup as it stands now: the flagged cards by position; a squad left
@@ -846,6 +889,13 @@ class SqliteStorage final : public Storage {
   std::unique_ptr<Db> writerDb_;
 
   const std::uint64_t id_ = nextStorageId();
+
+  // Squads as last read, by player id. Reads are most of the traffic and a
+  // squad changes only through the two writes that name their player.
+  static constexpr std::size_t kSquadCacheSize = 20000;  // a few tens of MB at most
+  std::mutex cacheMutex_;
+  std::unordered_map<std::string, std::shared_ptr<const std::vector<SquadCard>>> squadCache_;
+  std::uint64_t cacheInvalidations_ = 0;
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -37,7 +37,7 @@ class Rules {
   explicit Rules(std::uint64_t seed);
   Rules();
 
-  NewClub humanClub();
+  NewClub humanClub(const std::vector<std::string>& takenNames);
   NewClub computerClub(const std::vector<std::string>& takenNames);
   CardFace chestCard(int minLevel, int maxLevel);
   int drawIndex(int count);  // uniform in [0, count)
@@ -52,6 +52,7 @@ class Rules {
   CardFace card(int pos, int minLevel, int maxLevel);
   std::string playerName();
   std::string clubName();
+  std::string freeClubName(const std::vector<std::string>& taken);
   int uniform(int lo, int hi);
 
   std::mutex mutex_;
