@@ -59,9 +59,10 @@ bool Rules::validLineup(const std::vector<int>& positions) {
 }
 
 std::string Rules::playerName() {
-  std::string name = kFirstNames[uniform(0, kFirstNames.size() - 1)];
-  name += ' ';
-  name += kSurnameStarts[uniform(0, kSurnameStarts.size() - 1)];
+  // One word, as shirts and cards show a player: a surname mostly, sometimes
+  // the short first name a player is known by. It has to fit a card's width.
+  if (uniform(0, 2) == 0) return kFirstNames[uniform(0, kFirstNames.size() - 1)];
+  std::string name = kSurnameStarts[uniform(0, kSurnameStarts.size() - 1)];
   name += kSurnameEnds[uniform(0, kSurnameEnds.size() - 1)];
   return name;
 }
