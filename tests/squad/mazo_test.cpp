@@ -99,6 +99,48 @@ TEST(Mazo, EveryRecordBecomesACardInReplyOrderWearingThePlayersShirt) {
   EXPECT_EQ(h.find<game::descargarMazo1>()->registros, 2);
 }
 
+TEST(Mazo, ACutSquadReplyStillMakesItsLastCardAndTextAfterTheLastBarIsNoCard) {
+  struct Caso {
+    const char* cola;  // what follows one whole record
+    int cartas;
+    int climaUltima;  // the weather icon the last card shows
+    const char* precioUltima;
+  } casos[] = {
+      {"", 1, 2, "$ 100"},
+      {"7|0|20|100|Corto|3|50|3", 2, 0, "$ 50"},  // the last field lacks its "|": read as 0
+      {"7|0|20|100|Corto|3|50", 2, 0, "$ 0"},
+      {"texto suelto", 1, 2, "$ 100"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.cola);
+    Harness h;
+    h.server.on("organizarMazo2", std::string("1|0|20|100|Entera|3|100|2|") + k.cola);
+    h.start(game::r_gestionMazo);
+    ASSERT_TRUE(h.runUntil([&] { return game::mazoConstruido(h.juego); }, 10));
+    EXPECT_EQ(filaVisible(h).size(), static_cast<std::size_t>(k.cartas));
+    const auto climas = h.sprites("Spr_tiempoClima");
+    ASSERT_EQ(climas.size(), static_cast<std::size_t>(k.cartas));
+    EXPECT_EQ(climas.back().frame, k.climaUltima);
+    EXPECT_EQ(h.shows("Corto 0"), k.cartas == 2);
+    h.pressOn(*carta(h, k.cartas - 1));
+    EXPECT_EQ(etiquetasPrecio(h), std::vector<std::string>{k.precioUltima});
+  }
+}
+
+TEST(Mazo, WithoutASquadReplyTheScreenAsksAgainInItsFrame1501) {
+  Harness h;
+  h.server.silence("organizarMazo2");
+  h.start(game::r_gestionMazo);
+  const long entrada = h.entries();
+  h.frames(1500);
+  EXPECT_EQ(h.entries(), entrada);
+  EXPECT_FALSE(h.sprites("Spr_wait").empty());
+  h.frames(1);
+  EXPECT_EQ(h.entries(), entrada + 1);
+  EXPECT_EQ(h.room(), game::r_gestionMazo);
+  EXPECT_EQ(h.server.requestsTo("organizarMazo2").size(), 2u);
+}
+
 TEST(Mazo, ListCardsShowTheirLevelScaledByFormInBlack) {
   struct Caso {
     int nivel, forma, mostrado;
