@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "game/match/analisis.h"
@@ -367,4 +368,32 @@ TEST(Ruleta, AfterTheEighthTurnTheTotalsGoToTheSaveFileAndTheAnalysisOpens) {
   const auto s = h.save();
   EXPECT_EQ(s.number("PART", "gf"), 4);
   EXPECT_EQ(s.number("PART", "gc"), 3);
+}
+
+TEST(Ruleta, ThePlayersFirstRemainingCardIsPickedHalfAsOften) {
+  // N remaining cards: the first by indice with 1/(2N - 1), each other with 2/(2N - 1).
+  struct Caso {
+    int eliminadas;  // the cards with indice 1 .. eliminadas are already out
+  } casos[] = {{0}, {6}};
+  for (const Caso& c : casos) {
+    Mesa m(2024);
+    for (auto* k : m.h.all<game::cartaJugador>())
+      if (k->indice <= c.eliminadas) k->destruir = 1;
+    m.h.frames(1);
+    const int quedan = 11 - c.eliminadas;
+    ASSERT_EQ(static_cast<int>(m.h.all<game::cartaJugador>().size()), quedan);
+    std::map<int, int> veces;
+    const int n = 4000;
+    for (int i = 0; i < n; ++i) {
+      ruletaJuego* r = m.girar(1);
+      ++veces[r->objetivo];
+      r->destroy();
+      m.h.frames(1);
+    }
+    EXPECT_EQ(static_cast<int>(veces.size()), quedan);
+    for (auto [indice, cuantas] : veces) {
+      const double esperado = (indice == c.eliminadas + 1 ? 1.0 : 2.0) / (2 * quedan - 1);
+      EXPECT_NEAR(cuantas / double(n), esperado, 0.015) << "indice " << indice << " of " << quedan;
+    }
+  }
 }

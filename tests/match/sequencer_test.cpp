@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "game/match/jugar_carta_cpu.h"
@@ -261,5 +262,35 @@ TEST(Secuenciador, WithoutCardsToPlayTheComputerLeavesItsSlotEmpty) {
     p.hastaPaso(4);
     EXPECT_EQ(p.hueco(4)->nivel, 0) << "an empty slot does not tire into a card";
     ASSERT_TRUE(p.h.runUntil([&] { return p.h.find<game::ruletaJuego>() != nullptr; }, 200));
+  }
+}
+
+TEST(Secuenciador, TheEndIndicesComeUpHalfAsOftenAndRefusalsKeepTheWeights) {
+  // A rounded draw from 1 to 11 gives index 1 and 11 half the weight of the
+  // others; a refused pick is drawn again, so the acceptable ones keep their
+  // relative weights.
+  struct Caso {
+    int turno;
+    bool todosAtacan;  // every opponent card a midfielder, or the usual lineup
+    std::map<int, double> esperado;
+  } casos[] = {
+      {2, true, {{1, 1.0 / 20}, {2, 1.0 / 10}, {6, 1.0 / 10}, {10, 1.0 / 10}, {11, 1.0 / 20}}},
+      // Defending with the lineup's goalkeeper (index 1) and four defenders.
+      {1, false, {{1, 1.0 / 9}, {2, 2.0 / 9}, {3, 2.0 / 9}, {4, 2.0 / 9}, {5, 2.0 / 9}}},
+  };
+  for (const Caso& c : casos) {
+    auto rivales = plana("R", 5);
+    if (c.todosAtacan)
+      for (Registro& r : rivales) r.pos = 3;
+    Partido p(plana("J", 5), rivales, 2024);
+    p.mazo()->turno = c.turno;
+    std::map<int, int> veces;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) ++veces[game::elegirCartaRival(p.h.juego, *p.mazo(), 3)];
+    for (auto [indice, prob] : c.esperado)
+      EXPECT_NEAR(veces[indice] / double(n), prob, 0.01) << "turno " << c.turno << " index " << indice;
+    if (!c.todosAtacan) {
+      EXPECT_EQ(veces.size(), 5u) << "only the defending cards are picked";
+    }
   }
 }
