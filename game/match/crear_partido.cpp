@@ -40,7 +40,7 @@ void vestir(camisetaVersus* panel, const Club& c) {
 }  // namespace
 
 crearPartido::crearPartido(Juego& j)
-    : Controlador(j, std::string(kFila.nombre), kFila.limite, Espera::AlturaPropia) {}
+    : Controlador(j, std::string(kFila.nombre), kFila.limite) {}
 
 void crearPartido::onCreate() {
   std::string id;

@@ -34,10 +34,14 @@ class camisetaVersus : public Objeto {
   std::string numero = "?";
 };
 
-// The "VS" between the two panels.
+// The "VS" between the two panels. It stands where the waiting spinner turns,
+// so it lies behind the controller that draws it.
 class emblemaVersus : public Objeto {
  public:
-  explicit emblemaVersus(Juego& j) : Objeto(j) { sprite = "Spr_vs"; }
+  explicit emblemaVersus(Juego& j) : Objeto(j) {
+    sprite = "Spr_vs";
+    depth = 10;
+  }
 };
 
 // The player's club and the opponent's.

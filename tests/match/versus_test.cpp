@@ -50,8 +50,18 @@ TEST(Versus, PanelsWaitWithTheirTextsAndAWhitePlainShirt) {
     EXPECT_EQ(d.xscale, 1.0f);
   }
   for (const auto& d : h.sprites("Spr_fondoCamiseta")) EXPECT_EQ(d.tint, platform::kWhite);
-  EXPECT_FALSE(h.sprites("Spr_wait").empty());
   EXPECT_EQ(h.sprites("Spr_vs").size(), 1u);
+  // The spinner turns in the middle of the screen, in front of the "VS".
+  const auto espera = h.sprites("Spr_wait");
+  ASSERT_EQ(espera.size(), 1u);
+  EXPECT_EQ(espera[0].x, platform::kScreenWidth / 2.0f);
+  EXPECT_EQ(espera[0].y, platform::kScreenHeight / 2.0f);
+  int vs = -1, ruedita = -1;
+  for (std::size_t i = 0; i < h.drawn().size(); ++i) {
+    if (h.drawn()[i].sprite == "Spr_vs") vs = static_cast<int>(i);
+    if (h.drawn()[i].sprite == "Spr_wait") ruedita = static_cast<int>(i);
+  }
+  EXPECT_LT(vs, ruedita);
 }
 
 TEST(Versus, TheThirteenFieldsReachThePanelsAndTheSaveFileInOrder) {
