@@ -10,8 +10,8 @@ TMP = _os.path.join(_os.environ.get('TMPDIR', '/tmp'), 'cartas-art-frames')
 os.makedirs(TMP, exist_ok=True)
 out, cols = sys.argv[1], sys.argv[2]
 strips = []
-for j, spec in enumerate(sys.argv[3:]):
-    parts = spec.split(':')
+for j, arg in enumerate(sys.argv[3:]):
+    parts = arg.split(':')
     name = parts[0]
     sc = parts[1] if len(parts) > 1 and parts[1] else '1'
     tint = parts[2].split(',') if len(parts) > 2 else []
