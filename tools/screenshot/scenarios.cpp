@@ -8,6 +8,7 @@
 #include "game/shell/fondo.h"
 #include "game/shell/paleta.h"
 #include "game/shell/salas.h"
+#include "game/squad/mazo_disposicion.h"
 
 namespace headless {
 
@@ -62,6 +63,67 @@ std::string lineups() {
       body += std::to_string(side[i].nivel) + "|" + std::to_string(side[i].forma) + "|" + side[i].nombre + "|" +
               std::to_string(side[i].pos) + "|" + std::to_string(side[i].clima) + "|";
   return body;
+}
+
+// A squad of seventeen: the eleven of a 4-4-2 first, then the six on the bench.
+// iden|equipada|nivel|forma|nombre|pos|precio|clima|
+std::string plantilla(bool valida) {
+  struct C {
+    int iden, equipada, nivel, forma;
+    const char* nombre;
+    int pos, precio, clima;
+  };
+  const C cartas[] = {
+      {101, 1, 14, 100, "Robledo", 1, 1400, 0},  {102, 1, 11, 100, "Tejada", 2, 1100, 1},
+      {103, 1, 9, 90, "Ordás", 2, 900, 3},       {104, 1, 10, 100, "Bustillo", 2, 1000, 2},
+      {105, 1, 8, 80, "Quiroga", 2, 800, 0},     {106, 1, 13, 100, "Chema", 3, 1300, 3},
+      {107, 1, 12, 100, "Lalo", 3, 1200, 1},     {108, 1, 9, 70, "Ximo", 3, 900, 2},
+      {109, 1, 11, 100, "Ferrán", 3, 1100, 0},   {110, 1, 15, 100, "Moncho", 4, 1500, 3},
+      {111, 1, 12, 95, "Galdón", 4, 1200, 0},    {112, 0, 7, 100, "Sotillo", 1, 700, 2},
+      {113, 0, 9, 85, "Argüelles", 2, 900, 1},   {114, 0, 16, 100, "Peñalosa", 3, 1600, 3},
+      {115, 0, 6, 100, "Goyo", 4, 600, 0},       {116, 0, 10, 60, "Carrasco", 2, 1000, 2},
+      {117, 0, 8, 100, "Ortuño", 4, 800, 1},
+  };
+  std::string body;
+  for (const C& c : cartas) {
+    // The invalid squad leaves its last forward on the bench: ten in the lineup.
+    int equipada = (!valida && c.iden == 111) ? 0 : c.equipada;
+    body += std::to_string(c.iden) + "|" + std::to_string(equipada) + "|" + std::to_string(c.nivel) + "|" +
+            std::to_string(c.forma) + "|" + c.nombre + "|" + std::to_string(c.pos) + "|" +
+            std::to_string(c.precio) + "|" + std::to_string(c.clima) + "|";
+  }
+  return body;
+}
+
+// Ten clubs in table order: name|J|G|E|P|GF|GC|PTOS|
+std::string clasificacion() {
+  struct F {
+    const char* nombre;
+    int j, g, e, p, gf, gc;
+  };
+  const F filas[] = {
+      {"Atletico Sur", 18, 13, 3, 2, 41, 17},    {"Real Norte", 18, 12, 2, 4, 38, 21},
+      {"Deportivo Brezal", 18, 10, 5, 3, 33, 20}, {"Union Pinar", 18, 9, 4, 5, 29, 24},
+      {"CD Robledal", 18, 8, 5, 5, 27, 23},       {"Sporting Vega", 18, 7, 4, 7, 25, 26},
+      {"Racing Alcor", 18, 6, 4, 8, 22, 28},      {"Club Marisma", 18, 5, 3, 10, 19, 31},
+      {"Arenas del Cerro", 18, 3, 6, 9, 16, 30},  {"Olimpico Llano", 18, 2, 2, 14, 12, 42},
+  };
+  std::string body;
+  for (const F& f : filas)
+    body += std::string(f.nombre) + "|" + std::to_string(f.j) + "|" + std::to_string(f.g) + "|" +
+            std::to_string(f.e) + "|" + std::to_string(f.p) + "|" + std::to_string(f.gf) + "|" +
+            std::to_string(f.gc) + "|" + std::to_string(3 * f.g + f.e) + "|";
+  return body;
+}
+
+// Five home matches, the player's club first: a win, a draw and losses among them.
+std::string partidosCasa() {
+  return "Atletico Sur|Real Norte|3|1|12|5|20|"
+         "Atletico Sur|Union Pinar|2|2|4|9|1|"
+         "Atletico Sur|Deportivo Brezal|0|1|17|2|14|"
+         "Atletico Sur|Club Marisma|4|0|22|11|3|"
+         "Atletico Sur|Arenas del Cerro|1|3|8|16|7|"
+         "fin";
 }
 
 void matchInSnow(Game& g) {
@@ -206,6 +268,53 @@ const std::vector<Scenario>& scenarios() {
          g.writeNumber("PART", "defensa", 2);
          g.writeNumber("PART", "gf", 5);
          g.writeNumber("PART", "gc", 2);
+       },
+       {}},
+      {"facebook", "the Facebook offer: the dialog, its warning and both answers", game::r_facebook, 30, club, {}},
+      {"squad", "the squad screen: a 4-4-2 lineup above, the bench below with its second card selected",
+       game::r_gestionMazo, 20,
+       [](Game& g) {
+         club(g);
+         g.http.reply("organizarMazo2", plantilla(true));
+       },
+       [](Game& g) {
+         g.frames(3);
+         g.press(352, 640);
+       }},
+      {"lineup_notice", "the lineup notice after leaving the squad with ten in the lineup", game::r_gestionMazo, 40,
+       [](Game& g) {
+         club(g);
+         g.http.reply("organizarMazo2", plantilla(false));
+       },
+       [](Game& g) {
+         g.frames(3);
+         g.click(game::mazo::kSalirX, game::mazo::kSalirY);
+       }},
+      {"chests", "the chest shop: seven chests with their prices and level ranges", game::r_cofres, 30, club, {}},
+      {"chest_open", "a chest opened: the new card in the middle after its summon", game::r_abrirCofre, 90,
+       [](Game& g) {
+         club(g);
+         g.writeNumber("CARTA", "MIN", 20);
+         g.writeNumber("CARTA", "MAX", 25);
+         g.http.reply("cofre2", "23|90|Valdivieso|3|2|");
+       },
+       {}},
+      {"shirt_editor", "the shirt editor with the club's shirt, colours and name loaded", game::r_camisetas, 30,
+       [](Game& g) {
+         club(g);
+         g.http.reply("descargarCamiseta", "Atletico Sur|3|2|0|");
+       },
+       {}},
+      {"league", "the league table of ten clubs", game::r_clasificacion, 30,
+       [](Game& g) {
+         club(g);
+         g.http.reply("cartasClasificacion", clasificacion());
+       },
+       {}},
+      {"home_results", "five home results: wins, a draw and losses", game::r_partidosCasa, 30,
+       [](Game& g) {
+         club(g);
+         g.http.reply("partidosCasa", partidosCasa());
        },
        {}},
   };
