@@ -16,6 +16,9 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kMusicChannel = 0;  // reserved: the two music loops take turns on it
 constexpr int kChannels = 16;
+// The loops are mastered as loud as the effects; under them at about half
+// level the chimes, clinks and the whistle still stand out.
+constexpr int kMusicVolume = MIX_MAX_VOLUME * 11 / 20;
 }  // namespace
 
 bool SdlAudio::isMusic(std::string_view name) { return name == "musica1" || name == "musicaJuego"; }
@@ -28,6 +31,7 @@ SdlAudio::SdlAudio() {
     open_ = true;
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(1);
+    Mix_Volume(kMusicChannel, kMusicVolume);
   } else {
     std::fprintf(stderr, "cartasfc: no audio device (%s), playing silently\n", SDL_GetError());
   }
