@@ -10,16 +10,11 @@
 #include "platform/http.h"
 #include "platform/ini_file.h"
 #include "platform/random.h"
+#include "platform/quiet.h"
 #include "platform/sprites.h"
 #include "tools/bot/sin_pantalla.h"
 
 namespace bot {
-
-// Keeps the game's trace lines out of the bot's own output.
-class SinTraza : public platform::DebugLog {
- public:
-  void trace(std::string_view) override {}
-};
 
 // What one match left behind.
 struct Resultado {
@@ -61,14 +56,14 @@ class JugadorBot {
 
   platform::SpriteCatalog sprites_;
   LienzoVacio lienzo_;
-  SinSonido audio_;
+  platform::SilentAudio audio_;
   SinDialogo dialogo_;
-  SinCuentaSocial social_;
+  platform::NoSocialAccount social_;
   platform::FileIniStore ini_;
   platform::Random azar_;
   platform::SystemClock reloj_;
   platform::Effects efectos_;
-  SinTraza traza_;
+  platform::SilentLog traza_;  // the game's trace lines stay out of the bot's output
   platform::Services servicios_;
   platform::Engine motor_;
   game::Juego juego_;

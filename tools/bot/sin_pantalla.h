@@ -2,9 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
 #include "platform/canvas.h"
-#include "platform/social_login.h"
 #include "platform/sprites.h"
 #include "platform/text_dialog.h"
 
@@ -29,13 +27,6 @@ class LienzoVacio : public platform::Canvas {
   const platform::SpriteCatalog& sprites_;
 };
 
-class SinSonido : public platform::Audio {
- public:
-  void play(std::string_view, bool) override {}
-  void stopAll() override {}
-  bool isPlaying(std::string_view) const override { return false; }
-};
-
 // Nobody answers: the road a bot plays never asks for text.
 class SinDialogo : public platform::TextDialog {
  public:
@@ -45,18 +36,6 @@ class SinDialogo : public platform::TextDialog {
 
  private:
   int ultimo_ = 0;
-};
-
-// A device without a social account: the login never starts.
-class SinCuentaSocial : public platform::SocialLogin {
- public:
-  void initialise() override {}
-  platform::LoginState state() override { return platform::LoginState::Idle; }
-  std::string stateName(platform::LoginState) const override { return "idle"; }
-  void requestLogin(const std::vector<std::string>&, int) override {}
-  void graphRequest(const std::string&, const std::string&, const platform::GraphMap&,
-                    std::shared_ptr<platform::GraphMap>) override {}
-  std::string userId() override { return {}; }
 };
 
 }  // namespace bot

@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/ini_file.h"
+#include "platform/quiet.h"
 #include "platform/random.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_text_dialog.h"
@@ -38,32 +39,9 @@ class ScriptedHttp : public platform::HttpClient {
   int next_ = 1;
 };
 
-class QuietAudio : public platform::Audio {
- public:
-  void play(std::string_view, bool) override {}
-  void stopAll() override {}
-  bool isPlaying(std::string_view) const override { return false; }
-};
-
-class NoSocial : public platform::SocialLogin {
- public:
-  void initialise() override {}
-  platform::LoginState state() override { return platform::LoginState::Idle; }
-  std::string stateName(platform::LoginState) const override { return "idle"; }
-  void requestLogin(const std::vector<std::string>&, int) override {}
-  void graphRequest(const std::string&, const std::string&, const platform::GraphMap&,
-                    std::shared_ptr<platform::GraphMap>) override {}
-  std::string userId() override { return ""; }
-};
-
 class FixedClock : public platform::Clock {
  public:
   platform::LocalTime now() override { return {2026, 3, 5, 18, 30, 0}; }
-};
-
-class QuietLog : public platform::DebugLog {
- public:
-  void trace(std::string_view) override {}
 };
 
 // A canvas that passes every call on and, while recording, keeps the sprite
@@ -117,14 +95,14 @@ class Game {
   platform::SpriteCatalog sprites;
   std::unique_ptr<platform::SdlCanvas> screen;
   TeeCanvas canvas;
-  QuietAudio audio;
+  platform::SilentAudio audio;
   ScriptedHttp http;
   platform::SdlTextDialog dialog;
-  NoSocial social;
+  platform::NoSocialAccount social;
   platform::Random random;
   FixedClock clock;
   platform::Effects effects;
-  QuietLog log;
+  platform::SilentLog log;
 
  private:
   std::string folder_;
