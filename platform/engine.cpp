@@ -134,6 +134,29 @@ void Engine::updateHover() {
   }
 }
 
+bool Engine::countDownAlarms() {
+  // Every timer counts before any fires: a handler that sets a timer, on its own
+  // object or another, sets it after this frame's count.
+  due_.clear();
+  for (const auto& i : live_) {
+    if (!i->alive_) continue;
+    for (int n = 0; n < static_cast<int>(i->alarm.size()); ++n)
+      if (i->alarm[n] > 0 && --i->alarm[n] == 0) due_.push_back({i.get(), n});
+  }
+  for (const DueAlarm& d : due_) {
+    // An earlier handler may have removed the object, or set or cancelled the timer.
+    if (!d.obj->alive_ || d.obj->alarm[d.n] != 0) continue;
+    d.obj->alarm[d.n] = -1;
+    d.obj->onAlarm(d.n);
+    if (changePending()) {
+      applyRoomChange();
+      return false;
+    }
+  }
+  merge();
+  return !ended_;
+}
+
 void Engine::frame() {
   if (ended_) return;
   ++frames_;
@@ -147,9 +170,21 @@ void Engine::frame() {
   }
   services_.social.tick();
 
-  bool go = true;
+  // Timers count down first, so that a timer set by any handler of a frame
+  // (input, a reply, the dialog, a step, another timer) first counts in the
+  // next frame and fires after its full number of frames.
   std::vector<PointerEvent> in;
   in.swap(input_);
+  bool go = countDownAlarms();
+  if (!go) {
+    // The screen the input was aimed at is gone; the pointer still moved.
+    for (const PointerEvent& e : in) {
+      px_ = e.x;
+      py_ = e.y;
+      if (e.kind != PointerEvent::Kind::Move) down_ = e.kind == PointerEvent::Kind::Down;
+    }
+    in.clear();
+  }
   for (const PointerEvent& e : in) {
     if (services_.dialog.isOpen() && services_.dialog.pointer(e)) continue;
     px_ = e.x;
@@ -197,16 +232,6 @@ void Engine::frame() {
       if (!go) break;
     }
   }
-  if (go)
-    go = each([](Instance& i) {
-      for (int n = 0; n < static_cast<int>(i.alarm.size()); ++n) {
-        if (i.alarm[n] > 0 && --i.alarm[n] == 0) {
-          i.alarm[n] = -1;
-          i.onAlarm(n);
-          if (!i.alive() || i.engine().changePending()) return;
-        }
-      }
-    });
   if (go) go = each([](Instance& i) { i.onStep(); });
   if (go)
     go = each([this](Instance& i) {

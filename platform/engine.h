@@ -130,6 +130,7 @@ class Engine {
   bool changePending() const { return pendingRoom_ >= 0 || ended_; }
   // Runs fn on each live object; stops early and switches room when a handler asks.
   bool each(const std::function<void(Instance&)>& fn);
+  bool countDownAlarms();
   void applyRoomChange();
   void enter(int room);
   void updateHover();
@@ -142,6 +143,11 @@ class Engine {
   std::vector<PointerEvent> input_;
   std::vector<HttpEvent> http_;
   std::vector<DialogEvent> dialogs_;
+  struct DueAlarm {
+    Instance* obj;
+    int n;
+  };
+  std::vector<DueAlarm> due_;
   int room_ = -1;
   int pendingRoom_ = -1;
   bool ended_ = false;

@@ -10,10 +10,8 @@
 namespace game {
 
 namespace {
-// Presses and releases come before the alarms of their own frame, so an alarm
-// set from them with n fires n - 1 frames later.
-constexpr int kFrameSiguiente = 2;
-constexpr int kDosFramesDespues = 3;
+constexpr int kFrameSiguiente = 1;
+constexpr int kDosFramesDespues = 2;
 constexpr float kEscalaInvocar = 0.5f;
 }  // namespace
 

@@ -132,13 +132,14 @@ TEST(Secuenciador, FiveStepsEachWaitingTheDelaySetAtThatMoment) {
   p.poner(6, 1);
   p.poner(7, 2);
   p.pulsarPelota();
+  const long soltada = p.h.engine.frameCount();
   auto* s = p.h.find<game::jugarCartaCPU>();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->x, p.h.find<game::botonPelota>()->x);
   EXPECT_EQ(s->sprite, "Spr_jugarCartaCPU");
   EXPECT_FLOAT_EQ(s->imageSpeed, 0.2f);
-  // First delay at x1: 60 frames, the frame of the release being the first.
-  p.h.frames(58);
+  // First delay at x1: the first step comes 60 frames after the release's frame.
+  p.h.frames(59);
   EXPECT_EQ(s->paso, 0);
   EXPECT_EQ(p.h.audio.timesPlayed("sonidoInvocar"), 2);  // the two slots pressed
   p.h.frames(1);
@@ -168,6 +169,8 @@ TEST(Secuenciador, FiveStepsEachWaitingTheDelaySetAtThatMoment) {
   // The sequencer went and the roulette came in the same frame.
   EXPECT_EQ(p.h.find<game::jugarCartaCPU>(), nullptr);
   EXPECT_NE(p.h.find<game::ruletaJuego>(), nullptr);
+  // Two delays at x1 and three at x2, every one of them whole.
+  EXPECT_EQ(p.h.engine.frameCount() - soltada, 2 * 60 + 3 * 30);
 }
 
 TEST(Secuenciador, FatigueCompoundsOnTheLevelTheCardAlreadyHas) {
