@@ -1,0 +1,225 @@
+#include "postgres/pg.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <random>
+#include <thread>
+
+namespace server::pg {
+namespace {
+
+std::string sqlstateOf(const PGresult* r) {
+  const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  return s ? s : "";
+}
+
+// libpq's messages end in a line break and may run over several lines.
+std::string oneLine(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+const char* beginFor(const TxOptions& o) {
+  switch (o.isolation) {
+    case Isolation::kSerializable:
+      return o.readOnly ? "BEGIN ISOLATION LEVEL SERIALIZABLE READ ONLY"
+                        : "BEGIN ISOLATION LEVEL SERIALIZABLE";
+    case Isolation::kRepeatableRead:
+      return o.readOnly ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
+                        : "BEGIN ISOLATION LEVEL REPEATABLE READ";
+    case Isolation::kReadCommitted:
+      break;
+  }
+  return o.readOnly ? "BEGIN READ ONLY" : "BEGIN";
+}
+
+void pause(int attempt) {
+  thread_local std::minstd_rand rng(std::random_device{}());
+  int ceiling = 1 << std::min(attempt, 6);  // 2, 4, ... 64 ms
+  std::this_thread::sleep_for(
+      std::chrono::microseconds(std::uniform_int_distribution<int>(200, ceiling * 1000)(rng)));
+}
+
+}  // namespace
+
+Result::Result(PGresult* r) : r_(r) {}
+Result::~Result() { PQclear(r_); }
+int Result::rows() const { return PQntuples(r_); }
+bool Result::null(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
+std::string Result::text(int row, int col) const {
+  return std::string(PQgetvalue(r_, row, col), static_cast<std::size_t>(PQgetlength(r_, row, col)));
+}
+std::int64_t Result::i64(int row, int col) const {
+  return null(row, col) ? 0 : std::stoll(PQgetvalue(r_, row, col));
+}
+bool Result::boolean(int row, int col) const { return PQgetvalue(r_, row, col)[0] == 't'; }
+std::int64_t Result::affected() const {
+  const char* n = PQcmdTuples(r_);
+  return n && *n ? std::stoll(n) : 0;
+}
+
+Connection::Connection(const std::string& conninfo) {
+  conn_ = PQconnectdb(conninfo.c_str());
+  if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+    std::string msg = conn_ ? oneLine(PQerrorMessage(conn_)) : "out of memory";
+    PQfinish(conn_);
+    conn_ = nullptr;
+    throw Error("cannot connect to PostgreSQL at " + describe(conninfo) + ": " + msg, "");
+  }
+  // Server notices (such as "relation already exists, skipping") are not ours to print.
+  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+}
+
+Connection::~Connection() { PQfinish(conn_); }
+
+bool Connection::broken() const { return PQstatus(conn_) != CONNECTION_OK; }
+
+Result Connection::check(PGresult* r, const std::string& what) {
+  ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+  if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return Result(r);
+  std::string state = sqlstateOf(r);
+  std::string msg = r ? oneLine(PQresultErrorMessage(r)) : oneLine(PQerrorMessage(conn_));
+  PQclear(r);
+  throw Error("PostgreSQL " + what + ": " + msg, state);
+}
+
+void Connection::command(const std::string& sql) { check(PQexec(conn_, sql.c_str()), "command"); }
+
+Result Connection::exec(const std::string& sql, const std::vector<Param>& params) {
+  auto it = prepared_.find(sql);
+  if (it == prepared_.end()) {
+    std::string name = "s" + std::to_string(prepared_.size());
+    check(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), "prepare");
+    it = prepared_.emplace(sql, std::move(name)).first;
+  }
+  std::vector<const char*> values(params.size());
+  for (std::size_t i = 0; i < params.size(); ++i)
+    values[i] = params[i].isNull ? nullptr : params[i].text.c_str();
+  return check(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()),
+                              values.data(), nullptr, nullptr, 0),
+               "query");
+}
+
+Pool::Pool(std::string conninfo, int size) : conninfo_(std::move(conninfo)), size_(size) {
+  if (size_ < 1) throw std::invalid_argument("a pool needs at least one connection");
+  // Fail at start, with a clear message, rather than at the first request.
+  idle_.push_back(std::make_unique<Connection>(conninfo_));
+  open_ = 1;
+}
+
+Pool::~Pool() = default;
+
+Pool::Lease::~Lease() {
+  if (!pool_) return;
+  if (c_ && !c_->broken()) {
+    pool_->giveBack(std::move(c_));
+    return;
+  }
+  std::lock_guard lock(pool_->mutex_);
+  --pool_->open_;
+  pool_->freed_.notify_one();
+}
+
+void Pool::giveBack(std::unique_ptr<Connection> c) {
+  std::lock_guard lock(mutex_);
+  idle_.push_back(std::move(c));
+  freed_.notify_one();
+}
+
+Pool::Lease Pool::acquire() {
+  std::unique_lock lock(mutex_);
+  freed_.wait(lock, [this] { return !idle_.empty() || open_ < size_; });
+  if (!idle_.empty()) {
+    auto c = std::move(idle_.back());
+    idle_.pop_back();
+    return Lease(*this, std::move(c));
+  }
+  ++open_;
+  lock.unlock();
+  try {
+    return Lease(*this, std::make_unique<Connection>(conninfo_));
+  } catch (...) {
+    lock.lock();
+    --open_;
+    freed_.notify_one();
+    throw;
+  }
+}
+
+void transact(Pool& pool, const TxOptions& options, const std::function<void(Connection&)>& body) {
+  for (int attempt = 1;; ++attempt) {
+    Pool::Lease lease = pool.acquire();
+    Connection& c = *lease;
+    bool committing = false;
+    try {
+      c.command(beginFor(options));
+      body(c);
+      committing = true;
+      c.command("COMMIT");
+      return;
+    } catch (const Error& e) {
+      if (c.broken()) {
+        lease.discard();
+        if (committing) throw CommitUnknown(std::string("commit outcome unknown: ") + e.what());
+        if (attempt >= options.attempts) throw;
+        pause(attempt);
+        continue;
+      }
+      try {
+        c.command("ROLLBACK");
+      } catch (const Error&) {
+        lease.discard();
+      }
+      if (!e.retryable() || attempt >= options.attempts) throw;
+    } catch (...) {
+      try {
+        c.command("ROLLBACK");
+      } catch (const Error&) {
+        lease.discard();
+      }
+      throw;
+    }
+    pause(attempt);
+  }
+}
+
+int migrate(Pool& pool, const std::vector<std::string>& steps) {
+  int version = 0;
+  transact(pool, {}, [&](Connection& c) {
+    // Held until this transaction ends; the key is this schema's own.
+    c.exec("SELECT pg_advisory_xact_lock(7370624520)");
+    c.command("CREATE TABLE IF NOT EXISTS schema_version(version integer NOT NULL)");
+    Result r = c.exec("SELECT version FROM schema_version");
+    version = r.rows() ? r.i32(0, 0) : 0;
+    if (version > static_cast<int>(steps.size()))
+      throw std::runtime_error("database schema " + std::to_string(version) +
+                               " is newer than this server understands");
+    if (!r.rows()) c.exec("INSERT INTO schema_version(version) VALUES(0)");
+    for (; version < static_cast<int>(steps.size()); ++version) c.command(steps[version]);
+    c.exec("UPDATE schema_version SET version = $1", {version});
+  });
+  return version;
+}
+
+std::string describe(const std::string& conninfo) {
+  char* err = nullptr;
+  PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err);
+  if (!opts) {
+    PQfreemem(err);
+    return "(an address PostgreSQL cannot read)";
+  }
+  std::string out;
+  for (std::string_view key : {"host", "hostaddr", "port", "dbname", "user"}) {
+    for (PQconninfoOption* o = opts; o->keyword; ++o) {
+      if (key != o->keyword || !o->val || !*o->val) continue;
+      if (!out.empty()) out += ' ';
+      out += std::string(key) + "=" + o->val;
+    }
+  }
+  PQconninfoFree(opts);
+  return out.empty() ? "(libpq defaults)" : out;
+}
+
+}  // namespace server::pg

@@ -1,0 +1,174 @@
+#pragma once
+
+// A thin layer over libpq: connections with their prepared statements, a
+// bounded pool, and transactions that are retried when PostgreSQL reports a
+// serialization failure or a deadlock. Every value travels as a bound
+// parameter; no caller ever splices a value into SQL text.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace server::pg {
+
+class Error : public std::runtime_error {
+ public:
+  Error(const std::string& message, std::string sqlstate)
+      : std::runtime_error(message), sqlstate_(std::move(sqlstate)) {}
+  // Five-character SQLSTATE, empty when the failure did not come from the server.
+  const std::string& sqlstate() const { return sqlstate_; }
+  // The transaction lost a race and may simply be run again.
+  bool retryable() const { return sqlstate_ == "40001" || sqlstate_ == "40P01"; }
+  bool uniqueViolation() const { return sqlstate_ == "23505"; }
+
+ private:
+  std::string sqlstate_;
+};
+
+// The commit was sent but no answer came: the transaction may or may not
+// have been applied, so it is never retried blindly.
+class CommitUnknown : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Result {
+ public:
+  explicit Result(pg_result* r);
+  ~Result();
+  Result(Result&& other) noexcept : r_(other.r_) { other.r_ = nullptr; }
+  Result& operator=(Result&&) = delete;
+  Result(const Result&) = delete;
+
+  int rows() const;
+  bool null(int row, int col) const;
+  std::string text(int row, int col) const;
+  std::int64_t i64(int row, int col) const;
+  int i32(int row, int col) const { return static_cast<int>(i64(row, col)); }
+  bool boolean(int row, int col) const;  // a `boolean` column
+  // Rows an INSERT, UPDATE or DELETE touched.
+  std::int64_t affected() const;
+
+ private:
+  pg_result* r_;
+};
+
+// One bound value in text form; std::nullopt binds NULL.
+struct Param {
+  Param(std::int64_t v) : text(std::to_string(v)) {}
+  Param(int v) : text(std::to_string(v)) {}
+  Param(bool v) : text(v ? "t" : "f") {}
+  Param(std::string v) : text(std::move(v)) {}
+  Param(const char* v) : text(v) {}
+  Param(std::string_view v) : text(v) {}
+  Param(std::nullopt_t) : isNull(true) {}
+  std::string text;
+  bool isNull = false;
+};
+
+class Connection {
+ public:
+  // `conninfo` is a libpq connection string or postgresql:// address.
+  explicit Connection(const std::string& conninfo);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Runs `sql` with its $1.. parameters bound, as a statement prepared once
+  // per connection.
+  Result exec(const std::string& sql, const std::vector<Param>& params = {});
+  // Runs a statement without parameters and without preparing it (BEGIN,
+  // COMMIT, schema text of several statements).
+  void command(const std::string& sql);
+
+  bool broken() const;
+
+ private:
+  Result check(pg_result* r, const std::string& what);
+
+  pg_conn* conn_ = nullptr;
+  std::unordered_map<std::string, std::string> prepared_;  // sql -> statement name
+};
+
+// Connections opened on demand up to `size`; a caller waits for a free one.
+class Pool {
+ public:
+  Pool(std::string conninfo, int size);
+  ~Pool();
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+  class Lease {
+   public:
+    Lease(Pool& pool, std::unique_ptr<Connection> c) : pool_(&pool), c_(std::move(c)) {}
+    Lease(Lease&& other) noexcept = default;
+    ~Lease();
+    Connection& operator*() { return *c_; }
+    Connection* operator->() { return c_.get(); }
+    // The connection is not returned to the pool (it broke).
+    void discard() { c_.reset(); }
+
+   private:
+    Pool* pool_;
+    std::unique_ptr<Connection> c_;
+  };
+
+  Lease acquire();
+
+ private:
+  friend class Lease;
+  void giveBack(std::unique_ptr<Connection> c);
+
+  std::string conninfo_;
+  int size_;
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+  int open_ = 0;  // idle and leased together
+};
+
+enum class Isolation { kReadCommitted, kRepeatableRead, kSerializable };
+
+struct TxOptions {
+  Isolation isolation = Isolation::kReadCommitted;
+  bool readOnly = false;
+  int attempts = 10;  // runs at most this often when it keeps losing races
+};
+
+// Runs `body` in one transaction and commits it. On a serialization failure
+// or a deadlock the transaction is rolled back and `body` runs again, at most
+// `attempts` times, after a short random pause; a broken connection before
+// the commit is replaced the same way. `body` must therefore have no effect
+// outside the database that a second run would repeat.
+void transact(Pool& pool, const TxOptions& options, const std::function<void(Connection&)>& body);
+
+template <class R, class F>
+R transactFor(Pool& pool, const TxOptions& options, F&& body) {
+  std::optional<R> out;
+  transact(pool, options, [&](Connection& c) { out = body(c); });
+  return std::move(*out);
+}
+
+// Brings the schema up to date: steps[i] moves version i to version i + 1.
+// Several servers may start at once: an advisory lock lets one of them
+// migrate while the others wait and then find nothing to do. Throws when the
+// database carries a newer version than `steps` knows.
+int migrate(Pool& pool, const std::vector<std::string>& steps);
+
+// The address as it may be shown in a log or an error: host, port, database
+// and user, never the password.
+std::string describe(const std::string& conninfo);
+
+}  // namespace server::pg

@@ -1,0 +1,143 @@
+// The PostgreSQL connection layer against a real cluster: races retried
+// until they win, other failures not retried, migrations run once however
+// many servers start together, and no password in any message.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <latch>
+#include <thread>
+
+#include "pg_cluster.h"
+#include "postgres/pg.h"
+
+namespace {
+
+using namespace server::pg;
+using testing_server::ScratchDatabase;
+
+TEST(PostgresLayer, RacingTransactionsAreRetriedUntilEveryOneCounts) {
+  ScratchDatabase db;
+  Pool pool(db.url(), 8);
+  transact(pool, {}, [](Connection& c) {
+    c.command("CREATE TABLE counter(id int PRIMARY KEY, n int NOT NULL)");
+    c.command("INSERT INTO counter VALUES (1, 0), (2, 0)");
+  });
+  std::atomic<int> retried{0};
+  auto inThreads = [](const std::function<void(int)>& work) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) threads.emplace_back(work, t);
+    for (auto& t : threads) t.join();
+  };
+  // Read, then write what was read plus one: without serializable isolation
+  // and its retries, increments would be lost.
+  inThreads([&](int) {
+    for (int i = 0; i < 25; ++i) {
+      int runs = 0;
+      transact(pool, {Isolation::kSerializable}, [&](Connection& c) {
+        if (++runs > 1) ++retried;
+        int n = c.exec("SELECT n FROM counter WHERE id = 1").i32(0, 0);
+        c.exec("UPDATE counter SET n = $1 WHERE id = 1", {n + 1});
+      });
+    }
+  });
+  // Two transactions lock the two rows in opposite orders, each waiting
+  // until the other holds its first row: a sure deadlock, which PostgreSQL
+  // breaks by failing one side, which then runs again.
+  std::latch bothHoldOne(2);
+  std::atomic<int> deadlockRuns{0};
+  std::vector<std::thread> pair;
+  for (int first : {1, 2}) {
+    pair.emplace_back([&, first] {
+      bool waited = false;
+      transact(pool, {}, [&](Connection& c) {
+        ++deadlockRuns;
+        c.exec("UPDATE counter SET n = n + 1000 WHERE id = $1", {first});
+        if (!waited) {
+          waited = true;
+          bothHoldOne.arrive_and_wait();
+        }
+        c.exec("UPDATE counter SET n = n + 1000 WHERE id = $1", {3 - first});
+      });
+    });
+  }
+  for (auto& t : pair) t.join();
+  EXPECT_GE(deadlockRuns.load(), 3);  // one side, at least, ran again
+  EXPECT_EQ(db.scalar("SELECT n FROM counter WHERE id = 1"), std::to_string(200 + 2000));
+  EXPECT_EQ(db.scalar("SELECT n FROM counter WHERE id = 2"), "2000");
+  EXPECT_GT(retried.load(), 0);  // the race really happened
+}
+
+TEST(PostgresLayer, OnlyLostRacesAreRetriedAndOnlyABoundedNumberOfTimes) {
+  ScratchDatabase db;
+  Pool pool(db.url(), 2);
+  transact(pool, {}, [](Connection& c) { c.command("CREATE TABLE t(id int PRIMARY KEY)"); });
+  struct Case {
+    const char* sqlstate;
+    int expectedRuns;
+  };
+  const Case cases[] = {{"40001", 4}, {"40P01", 4}, {"23505", 1}, {"22012", 1}};
+  for (const Case& k : cases) {
+    int runs = 0;
+    try {
+      transact(pool, {Isolation::kReadCommitted, false, 4}, [&](Connection& c) {
+        ++runs;
+        c.exec("INSERT INTO t VALUES ($1)", {runs});
+        c.command(std::string("DO $$ BEGIN RAISE EXCEPTION 'boom' USING ERRCODE = '") +
+                  k.sqlstate + "'; END $$");
+      });
+      ADD_FAILURE() << k.sqlstate << " was swallowed";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.sqlstate(), k.sqlstate);
+    }
+    EXPECT_EQ(runs, k.expectedRuns) << k.sqlstate;
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t"), "0") << k.sqlstate;  // all rolled back
+  }
+  // The pool still works after all those failures.
+  transact(pool, {}, [](Connection& c) { c.exec("INSERT INTO t VALUES (99)"); });
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM t"), "1");
+}
+
+TEST(PostgresLayer, ServersStartingTogetherMigrateOnce) {
+  ScratchDatabase db;
+  // Plain CREATE TABLE fails if a step ever runs twice.
+  const std::vector<std::string> steps = {
+      "CREATE TABLE a(id int PRIMARY KEY); INSERT INTO a VALUES (1)",
+      "CREATE TABLE b(id int PRIMARY KEY); INSERT INTO b SELECT id + 1 FROM a"};
+  std::vector<int> versions(6, -1);
+  std::vector<std::thread> threads;
+  for (auto& v : versions) {
+    threads.emplace_back([&] {
+      Pool pool(db.url(), 1);
+      v = migrate(pool, steps);
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (int v : versions) EXPECT_EQ(v, 2);
+  EXPECT_EQ(db.scalar("SELECT version FROM schema_version"), "2");
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM b"), "1");
+  // An older server refuses a newer database rather than misreading it.
+  Pool pool(db.url(), 1);
+  EXPECT_THROW(migrate(pool, {steps[0]}), std::runtime_error);
+}
+
+TEST(PostgresLayer, NoMessageShowsThePassword) {
+  std::string admin = testing_server::postgresAdminUrl();
+  std::string port = admin.substr(admin.find(":", 14) + 1);
+  port = port.substr(0, port.find('/'));
+  const std::string secret = "s3cr3t-Pw";
+  const std::string url = "postgresql://cartas:" + secret + "@127.0.0.1:" + port + "/postgres";
+  EXPECT_EQ(describe(url), "host=127.0.0.1 port=" + port + " dbname=postgres user=cartas");
+  EXPECT_EQ(describe("host=h password=" + secret + " dbname=d").find(secret), std::string::npos);
+  try {
+    Connection c(url);
+    ADD_FAILURE() << "a wrong password was accepted";
+  } catch (const Error& e) {
+    std::string what = e.what();
+    EXPECT_EQ(what.find(secret), std::string::npos) << what;
+    EXPECT_NE(what.find("password authentication failed"), std::string::npos) << what;
+  }
+}
+
+}  // namespace
