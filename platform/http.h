@@ -6,11 +6,13 @@ namespace platform {
 
 struct HttpEvent {
   int id = 0;
-  int status = 0;  // 0: complete, body whole; anything else: failed or unfinished
+  // 0: complete, body whole. A reply outside 2xx carries its HTTP status (a
+  // refusal is 400 to 499); anything else means failed or unfinished.
+  int status = 0;
   std::string body;
 };
 
-// Asynchronous GET. get() never blocks; completions come back through poll(),
+// Asynchronous GET with no headers of the client's own. get() never blocks; completions come back through poll(),
 // which the frame loop calls once a frame.
 class HttpClient {
  public:

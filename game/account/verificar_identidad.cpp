@@ -14,6 +14,16 @@ std::string generarIdJugador(platform::Random& azar, platform::Clock& reloj) {
   return id;
 }
 
+bool idJugadorValido(std::string_view id) {
+  if (id.empty() || id.size() > 20) return false;
+  bool cero = true;
+  for (char c : id) {
+    if (c < '0' || c > '9') return false;
+    if (c != '0') cero = false;
+  }
+  return !cero;
+}
+
 verificarIdentidad::verificarIdentidad(Juego& j)
     : verificarIdentidad(j, fila("verificarIdentidad"), true) {}
 
@@ -31,15 +41,7 @@ void verificarIdentidad::onCreate() {
   }
   // Everything an earlier run left behind goes; only the id and the flag carry over.
   if (j.s.ini.exists(kArchivoGuardado)) j.s.ini.remove(kArchivoGuardado);
-  // An empty id could name no one (and would be shared by every damaged save
-  // file), so it is treated like a missing one.
-  if (idJugador == "0" || idJugador.empty()) {
-    // The menu reseeds only later; without this every device would draw the same
-    // two first digits from the start-up seed, and players starting in the same
-    // second would share an id.
-    azar().randomize();
-    idJugador = generarIdJugador(azar(), j.s.clock);
-  }
+  if (!idJugadorValido(idJugador)) nuevoId();
   {
     Guardado s(j.s.ini);
     s.escribir(claves::config::idJugador, idJugador);
@@ -48,6 +50,24 @@ void verificarIdentidad::onCreate() {
   if (ofreceFacebook_ && fb == 0) {
     j.irA(r_facebook);
     return;
+  }
+  enviar(Consulta().texto("idJugador", idJugador));
+}
+
+void verificarIdentidad::nuevoId() {
+  // The menu reseeds only later; without this every device would draw the same
+  // two first digits from the start-up seed, and players starting in the same
+  // second would share an id.
+  azar().randomize();
+  idJugador = generarIdJugador(azar(), j.s.clock);
+}
+
+void verificarIdentidad::atenderRechazo() {
+  renovado_ = true;
+  nuevoId();
+  {
+    Guardado s(j.s.ini);
+    s.escribir(claves::config::idJugador, idJugador);
   }
   enviar(Consulta().texto("idJugador", idJugador));
 }

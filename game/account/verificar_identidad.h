@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "game/net/controlador.h"
 #include "platform/clock.h"
@@ -12,6 +13,11 @@ namespace game {
 // zeros, run together (11 to 16 digits). Text from the start: an id of 16 digits
 // does not survive a double.
 std::string generarIdJugador(platform::Random& azar, platform::Clock& reloj);
+
+// Whether the server can take the text as a player id: 1 to 20 decimal digits,
+// not all of them zeros. Anything else ("0", an empty text, a sign, a space, a
+// damaged save file) could never be accepted, so it counts as no id at all.
+bool idJugadorValido(std::string_view id);
 
 // The identity check of r_inicio: makes sure there is a player id, wipes the
 // save file down to the id and the Facebook flag, and either offers Facebook
@@ -28,9 +34,18 @@ class verificarIdentidad : public Controlador {
  protected:
   verificarIdentidad(Juego& j, const EntradaIndice& fila, bool ofreceFacebook);
   void atenderRespuesta() override;
+  // A refused id is one the server will never take: the check makes a new one
+  // and asks again, once; a second refusal waits for the time limit.
+  AnteRechazo anteRechazo() const override {
+    return renovado_ ? AnteRechazo::Esperar : AnteRechazo::Propio;
+  }
+  void atenderRechazo() override;
 
  private:
+  void nuevoId();
+
   bool ofreceFacebook_;
+  bool renovado_ = false;
 };
 
 // The same check on r_sinFacebook, for a player who refused the offer: it never

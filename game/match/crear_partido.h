@@ -18,6 +18,7 @@ class crearPartido : public Controlador {
 
  protected:
   void atenderRespuesta() override;
+  AnteRechazo anteRechazo() const override { return AnteRechazo::AlMenu; }
 };
 
 // One club on the versus screen.

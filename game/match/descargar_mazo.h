@@ -43,6 +43,7 @@ class descargarMazo : public Controlador {
 
  protected:
   void atenderRespuesta() override;
+  AnteRechazo anteRechazo() const override { return AnteRechazo::AlMenu; }
 };
 
 }  // namespace game

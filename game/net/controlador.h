@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,23 @@ enum class Espera {
   VeloNegro,     // centred, over a black veil at 80 % opacity
   Ninguna,
 };
+
+// What a controller does when the server refuses its request (a 4xx reply):
+// that is an answer, and sending the same request again would only be refused
+// again, so a controller that would otherwise retry for ever moves on.
+enum class AnteRechazo {
+  Esperar,        // as for no reply: the time limit decides
+  ComoRespuesta,  // an upload whose reply is not read: go on as on success
+  AlMenu,         // a screen that fetches what it shows: back to the main menu
+  Propio,         // the controller's own atenderRechazo()
+};
+
+// A completion status that is the server's refusal: an HTTP status 400 to 499.
+bool esRechazo(int status);
+
+// Replies longer than this are cut before they are read: far more than any
+// reply of the game, and little enough to read within one frame.
+inline constexpr std::size_t kMaxRespuesta = 1u << 20;
 
 // A screen controller: sends one request when made, waits for the completion
 // with its own id, reads the reply in the next step, and restarts its screen
@@ -53,6 +71,11 @@ class Controlador : public Objeto {
   virtual void dibujar() {}
   // Extra per-frame behaviour of a controller, after the request's own.
   virtual void paso() {}
+  // How a refusal is met; see AnteRechazo.
+  virtual AnteRechazo anteRechazo() const { return AnteRechazo::Esperar; }
+  // A refusal met by the controller itself, in the frame after it came. It may
+  // send a new request (enviar), which then is awaited as the first was.
+  virtual void atenderRechazo() {}
 
   LectorRegistros lector() { return LectorRegistros(texaco1); }
   const std::string& endpoint() const { return endpoint_; }
@@ -62,8 +85,15 @@ class Controlador : public Objeto {
   int pasosEspera_ = 0;  // steps since creation; the spinner shows one image per 5
 
  private:
+  void atender();
+
   std::string endpoint_;
   bool enviada_ = false;
+  int rechazo_ = 0;  // the refusal's status, while it waits to be met
 };
+
+// Sends a request whose completion no controller waits for (every controller
+// ignores an id that is not its own); returns the request id.
+int enviarSinEspera(Juego& j, std::string_view endpoint, const Consulta& q);
 
 }  // namespace game

@@ -10,8 +10,8 @@ Consulta& Consulta::texto(std::string_view clave, std::string_view valor) {
   return *this;
 }
 
-Consulta& Consulta::numero(std::string_view clave, double valor) {
-  claves_.emplace_back(std::string(clave), numeroComoTexto(valor));
+Consulta& Consulta::numero(std::string_view clave, std::int64_t valor) {
+  claves_.emplace_back(std::string(clave), std::to_string(valor));
   return *this;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <concepts>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,7 +14,11 @@ namespace game {
 class Consulta {
  public:
   Consulta& texto(std::string_view clave, std::string_view valor);
-  Consulta& numero(std::string_view clave, double valor);
+  // Every number of a query is a whole number in plain decimal; a value the
+  // game holds as a real is rounded by the caller, where its meaning is known.
+  Consulta& numero(std::string_view clave, std::int64_t valor);
+  template <std::floating_point T>
+  Consulta& numero(std::string_view clave, T valor) = delete;
   const std::vector<std::pair<std::string, std::string>>& claves() const { return claves_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "game/shell/redondeo.h"
@@ -9,10 +10,10 @@
 namespace game {
 
 std::string LectorRegistros::texto() {
-  const auto bar = buf_.find('|');
+  const auto bar = buf_.find('|', pos_);
   if (bar == std::string::npos) return {};
-  std::string campo = buf_.substr(0, bar);
-  buf_.erase(0, bar + 1);
+  std::string campo = buf_.substr(pos_, bar - pos_);
+  pos_ = bar + 1;
   return campo;
 }
 
@@ -22,7 +23,7 @@ bool esDigito(char c) { return c >= '0' && c <= '9'; }
 
 // Checks the whole of [b, e) against the decimal form before any conversion, so
 // that strtod's wider grammar (exponents, hex, inf, nan) never comes into play.
-bool esDecimal(const std::string& s, std::size_t b, std::size_t e) {
+bool esDecimal(std::string_view s, std::size_t b, std::size_t e) {
   std::size_t i = b;
   if (i < e && (s[i] == '+' || s[i] == '-')) ++i;
   std::size_t digitos = 0;
@@ -35,13 +36,13 @@ bool esDecimal(const std::string& s, std::size_t b, std::size_t e) {
 }
 }  // namespace
 
-double numeroDeCampo(const std::string& campo) {
+double numeroDeCampo(std::string_view campo) {
   std::size_t b = 0, e = campo.size();
   while (b < e && esEspacio(campo[b])) ++b;
   while (e > b && esEspacio(campo[e - 1])) --e;
   if (b == e || !esDecimal(campo, b, e)) return 0;
   // The C locale is never changed by the game, so "." is the decimal point here.
-  const double v = std::strtod(campo.substr(b, e - b).c_str(), nullptr);
+  const double v = std::strtod(std::string(campo.substr(b, e - b)).c_str(), nullptr);
   return std::isfinite(v) ? v : 0;
 }
 
@@ -54,15 +55,21 @@ int LectorRegistros::entero() {
   return redondear(v);
 }
 
-bool LectorRegistros::quedaRegistroHastaVacio() const {
-  return buf_.find('|') != std::string::npos;  // an empty buffer has no "|" either
+std::int64_t LectorRegistros::entero64() { return redondear64(numero()); }
+
+bool LectorRegistros::quedaRegistroHastaVacio() {
+  if (registros_ >= kMaxRegistros || !hayBarra()) return false;  // an empty buffer has no "|"
+  ++registros_;
+  return true;
 }
 
-bool LectorRegistros::quedaRegistroHastaFin() const {
-  return buf_ != "fin" && buf_.find('|') != std::string::npos;
+bool LectorRegistros::quedaRegistroHastaFin() {
+  if (registros_ >= kMaxRegistros || resto() == "fin" || !hayBarra()) return false;
+  ++registros_;
+  return true;
 }
 
-bool LectorRegistros::quedaRegistro(FormaRespuesta forma) const {
+bool LectorRegistros::quedaRegistro(FormaRespuesta forma) {
   return forma == FormaRespuesta::ListaHastaFin ? quedaRegistroHastaFin() : quedaRegistroHastaVacio();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/net/indice.h"
 
@@ -8,9 +11,16 @@ namespace game {
 // Reads "|"-ended fields from the front of a reply buffer (a controller's
 // texaco1), consuming them. Replies are trusted: a short or cut reply gives empty
 // texts and zeros for what is missing, never an error.
+//
+// The reader walks the buffer with a position and gives the consumed front back
+// once, when it goes: removing each field from the front would copy the rest
+// of the reply at every field, which made a long list take minutes.
 class LectorRegistros {
  public:
   explicit LectorRegistros(std::string& buffer) : buf_(buffer) {}
+  ~LectorRegistros() { buf_.erase(0, pos_); }
+  LectorRegistros(const LectorRegistros&) = delete;
+  LectorRegistros& operator=(const LectorRegistros&) = delete;
 
   // The text before the first "|", removed from the buffer together with the "|".
   // With no "|" left the field is empty and the buffer stays as it is. The text is
@@ -29,21 +39,33 @@ class LectorRegistros {
   // numero() rounded the game's one way (halves away from zero) and held within
   // the range of int, so that a huge or odd field cannot overflow a count.
   int entero();
+  // The same held within 64 bits, for coins and experience.
+  std::int64_t entero64();
 
   // Asked before each record of a list: is there another one? Both forms also
-  // stop when no "|" is left, so a cut or malformed reply ends the list.
-  bool quedaRegistroHastaVacio() const;  // lists that end with an empty buffer
-  bool quedaRegistroHastaFin() const;    // lists that end with the buffer "fin"
+  // stop when no "|" is left, so a cut or malformed reply ends the list, and
+  // after kMaxRegistros records, so that no reply can hold one frame for long.
+  bool quedaRegistroHastaVacio();  // lists that end with an empty buffer
+  bool quedaRegistroHastaFin();    // lists that end with the buffer "fin"
   // The same, chosen by the reply form of the endpoint index.
-  bool quedaRegistro(FormaRespuesta forma) const;
+  bool quedaRegistro(FormaRespuesta forma);
 
-  const std::string& resto() const { return buf_; }
+  // What is left to read.
+  std::string_view resto() const { return std::string_view(buf_).substr(pos_); }
+
+  // More records than any list of the game holds (a squad, a league table, a
+  // season's results); what follows them is not read.
+  static constexpr int kMaxRegistros = 2000;
 
  private:
+  bool hayBarra() const { return buf_.find('|', pos_) != std::string::npos; }
+
   std::string& buf_;
+  std::size_t pos_ = 0;
+  int registros_ = 0;
 };
 
 // The number rule of LectorRegistros::numero, for one field's text.
-double numeroDeCampo(const std::string& campo);
+double numeroDeCampo(std::string_view campo);
 
 }  // namespace game

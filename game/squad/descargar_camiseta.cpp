@@ -1,10 +1,25 @@
 #include "game/squad/descargar_camiseta.h"
 
+#include <cstdint>
+
+#include "game/shell/camiseta.h"
 #include "game/shell/guardado.h"
+#include "game/shell/paleta.h"
+#include "game/shell/redondeo.h"
 #include "game/squad/boton_nombre.h"
 #include "game/squad/camiseta_editar.h"
 
 namespace game {
+
+namespace {
+// An index the server cannot take (one it sent outside its range and the
+// player left untouched) goes as 0: white for a colour, and the design a press
+// on the shirt would have made of it.
+int enRango(double indice, int cuantos) {
+  const std::int64_t i = redondear64(indice);
+  return i >= 0 && i < cuantos ? static_cast<int>(i) : 0;
+}
+}  // namespace
 
 descargarCamiseta::descargarCamiseta(Juego& j)
     : Controlador(j, fila("descargarCamiseta"), Espera::VeloNegro) {
@@ -43,9 +58,9 @@ void guardarCamiseta::onCreate() {
   {
     Guardado gd(j.s.ini);
     q.texto("idJugador", gd.texto(claves::config::idJugador, "123456"))
-        .numero("d1", gd.numero(claves::camiseta::d1, 0))
-        .numero("c1", gd.numero(claves::camiseta::c1, 0))
-        .numero("c2", gd.numero(claves::camiseta::c2, 0))
+        .numero("d1", enRango(gd.numero(claves::camiseta::d1, 0), kDisenyos))
+        .numero("c1", enRango(gd.numero(claves::camiseta::c1, 0), kColoresPaleta))
+        .numero("c2", enRango(gd.numero(claves::camiseta::c2, 0), kColoresPaleta))
         .texto("nombre", gd.texto(claves::camiseta::nombre, "Invitado"));
   }
   enviarConTraza(q);

@@ -22,6 +22,7 @@ class guardarCamiseta : public Controlador {
 
  protected:
   void atenderRespuesta() override;
+  AnteRechazo anteRechazo() const override { return AnteRechazo::ComoRespuesta; }
 };
 
 }  // namespace game

@@ -21,7 +21,7 @@ void descargarCofre::onCreate() {
     idJugador = gd.texto(claves::config::idJugador, "123456");
     nMax = redondear(gd.numero(claves::carta::MAX, 5));
     nMin = redondear(gd.numero(claves::carta::MIN, 5));
-    precio = gd.numero(claves::config::dinero, 100);
+    precio = redondear64(gd.numero(claves::config::dinero, 100));
   }
   enviar(Consulta()
              .texto("idJugador", idJugador)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "game/net/controlador.h"
@@ -15,7 +16,7 @@ class descargarCofre : public Controlador {
   int nMin = 5;
   int nMax = 5;
   // The balance after paying, not a price: the server stores it as the coins.
-  double precio = 100;
+  std::int64_t precio = 100;
 
  protected:
   void atenderRespuesta() override;

@@ -25,10 +25,11 @@ Consulta consultaGuardarMazo(platform::IniStore& ini) {
   const int cartas = total > 0 ? redondear(total < kMaxCartas ? total : kMaxCartas) : 0;
   for (int n = 1; n <= cartas; ++n) {
     const std::string num = std::to_string(n);
-    q.numero("c" + num, gd.numero(claves::seccion::MAZO, claves::mazo::cartaN(n), 0));
-    q.numero("e" + num, gd.numero(claves::seccion::MAZO, claves::mazo::estadoN(n), 0));
+    q.numero("c" + num, redondear64(gd.numero(claves::seccion::MAZO, claves::mazo::cartaN(n), 0)));
+    q.numero("e" + num, redondear64(gd.numero(claves::seccion::MAZO, claves::mazo::estadoN(n), 0)));
   }
-  q.numero("dinero", dinero).numero("total", total);
+  // The count of cards listed, which is what "total" tells the server.
+  q.numero("dinero", redondear64(dinero)).numero("total", cartas);
   return q;
 }
 

@@ -12,6 +12,7 @@ class guardarMazo : public Controlador {
 
  protected:
   void atenderRespuesta() override;
+  AnteRechazo anteRechazo() const override { return AnteRechazo::ComoRespuesta; }
 };
 
 // The upload's query after "valid", read from the save file with the upload's

@@ -58,7 +58,6 @@ int CurlHttpClient::get(const std::string& url) {
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "CartasFC");
   if (!options_.pinnedCertPem.empty()) {
     curl_blob blob{};
     blob.data = const_cast<char*>(options_.pinnedCertPem.data());

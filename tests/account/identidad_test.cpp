@@ -111,7 +111,7 @@ TEST(IdentidadInicio, EveryRoadOfTheStartLeavesExactlyItsKeys) {
 }
 
 TEST(IdentidadInicio, AStoredIdIsSentExactlyAsStored) {
-  for (const char* id : {"9876543210123456", "0042", "00", "7", "12345678901234567890"}) {
+  for (const char* id : {"9876543210123456", "0042", "7", "12345678901234567890", "00000000000000000001"}) {
     Harness h;
     soloId(h.ini(), id, 1);
     h.server.silence("crearIdentidad");
@@ -123,14 +123,24 @@ TEST(IdentidadInicio, AStoredIdIsSentExactlyAsStored) {
   }
 }
 
-TEST(IdentidadInicio, AnEmptyStoredIdIsReplacedLikeAMissingOne) {
-  Harness h;
-  soloId(h.ini(), "", 1);
-  h.server.silence("crearIdentidad");
-  h.start(game::r_inicio);
-  const std::string id = h.server.last("crearIdentidad")->value("idJugador");
-  EXPECT_GE(id.size(), 11u);
-  EXPECT_EQ(h.save().text("CONFIG", "idJugador"), id);
+TEST(IdentidadInicio, AStoredIdTheServerCouldNeverTakeIsReplacedLikeAMissingOne) {
+  const char* ids[] = {"",    "0",   "00",  "000000", "12a4", "-42", "+42", " 42",
+                       "42 ", "4 2", "1.5", "123456789012345678901", "1e5"};
+  for (const char* viejo : ids) {
+    for (double fb : {0.0, 1.0}) {
+      SCOPED_TRACE(std::string("'") + viejo + "' fb " + std::to_string(fb));
+      Harness h;
+      soloId(h.ini(), viejo, fb);
+      h.server.silence("crearIdentidad");
+      h.start(fb == 0 ? game::r_sinFacebook : game::r_inicio);
+      ASSERT_NE(h.server.last("crearIdentidad"), nullptr);
+      const std::string id = h.server.last("crearIdentidad")->value("idJugador");
+      EXPECT_GE(id.size(), 11u);
+      EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
+      EXPECT_EQ(h.save().text("CONFIG", "idJugador"), id);
+      EXPECT_EQ(h.save().number("CONFIG", "fb"), fb);
+    }
+  }
 }
 
 struct CasoReloj {

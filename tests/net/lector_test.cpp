@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 
 #include "game/net/lector.h"
 
@@ -30,14 +31,17 @@ TEST(LectorRegistros, FixedRepliesReadFieldByField) {
   };
   for (const auto& c : casos) {
     std::string buf = c.cuerpo;
-    LectorRegistros r(buf);
     std::vector<std::string> leido;
-    for (char op : c.lecturas) {
-      if (op == 't') leido.push_back(r.texto());
-      else leido.push_back(std::to_string(r.entero()));
+    {
+      LectorRegistros r(buf);
+      for (char op : c.lecturas) {
+        if (op == 't') leido.push_back(r.texto());
+        else leido.push_back(std::to_string(r.entero()));
+      }
+      EXPECT_EQ(r.resto(), c.resto) << c.nombre;
     }
     EXPECT_EQ(leido, c.esperado) << c.nombre;
-    EXPECT_EQ(buf, c.resto) << c.nombre;
+    EXPECT_EQ(buf, c.resto) << c.nombre;  // what was read is gone from the buffer
   }
 }
 
@@ -58,6 +62,15 @@ TEST(LectorRegistros, WholeNumbersRoundTheGamesWayAndStayWithinRange) {
   for (const auto& [cuerpo, v] : casos) {
     std::string buf = cuerpo;
     EXPECT_EQ(LectorRegistros(buf).entero(), v) << cuerpo;
+  }
+  // Coins and experience keep 64 bits.
+  const std::pair<const char*, std::int64_t> casos64[] = {
+      {"2147483948|", 2147483948LL}, {"1000000000000|", 1000000000000LL}, {"-2.5|", -3},
+      {"99999999999999999999|", INT64_MAX}, {"-99999999999999999999|", INT64_MIN},
+  };
+  for (const auto& [cuerpo, v] : casos64) {
+    std::string buf = cuerpo;
+    EXPECT_EQ(LectorRegistros(buf).entero64(), v) << cuerpo;
   }
 }
 
@@ -106,6 +119,45 @@ TEST(LectorRegistros, ListsEndWhereTheirFormSaysOrWhereNoBarIsLeft) {
     std::string buf = c.cuerpo;
     EXPECT_EQ(leerLista(buf, c.forma, c.campos), c.registros) << c.nombre;
     EXPECT_EQ(buf, c.resto) << c.nombre;
+  }
+}
+
+}  // namespace
+
+#include "game/net/controlador.h"
+#include "tests/squad/respuestas_mazo.h"
+
+namespace {
+
+// One frame reads the whole reply, so what it may hold is capped: records, and
+// bytes. A longer reply is read as a cut one.
+TEST(LectorRegistros, AReplyFarLongerThanAnyListOfTheGameIsReadOnlyUpToTheCaps) {
+  struct Caso {
+    const char* que;
+    int cartas;
+    std::size_t nombre;  // bytes of each card's name
+    bool porBytes;       // capped by bytes rather than by records
+  } casos[] = {
+      {"many short records", 2500, 6, false},
+      {"over a megabyte of long records", 1200, 1000, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    testing_support::Harness h;
+    std::vector<mazo_test::Carta> cartas = mazo_test::valida(c.cartas - 11);
+    for (auto& carta : cartas) carta.nombre = std::string(c.nombre, 'x');
+    // Records begun within the cap (a record cut by it still counts as one),
+    // from the shortest record to the longest.
+    const std::size_t corto = mazo_test::respuesta({cartas.front()}).size();
+    const std::size_t largo = mazo_test::respuesta({cartas.back()}).size();
+    const std::size_t maximo = c.porBytes ? game::kMaxRespuesta / corto + 1
+                                          : game::LectorRegistros::kMaxRegistros;
+    const std::size_t minimo = c.porBytes ? game::kMaxRespuesta / largo : maximo;
+    mazo_test::entrar(h, cartas);
+    ASSERT_TRUE(game::mazoConstruido(h.juego));
+    const std::size_t hechas = h.all<game::cartaJugadorMazo>().size();
+    EXPECT_LE(hechas, maximo);
+    EXPECT_GE(hechas, minimo);
   }
 }
 
