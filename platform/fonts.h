@@ -10,6 +10,7 @@ struct FontSpec {
   std::string_view name;
   int pixelSize;  // at the 1024x768 logical resolution
   bool bold;
+  int smaller = 0;  // the next narrower step of the same font, for a text that does not fit; 0: none
 };
 
 inline constexpr int kFont2 = 2;
@@ -18,23 +19,32 @@ inline constexpr int kFont5 = 5;
 inline constexpr int kFuenteNombre = 10;
 inline constexpr int kFuenteAlineacion = 11;
 inline constexpr int kFuenteAmistoso50 = 12;
-// Narrower steps of fonts 2 and 5, for a name that would not fit its card.
+// Narrower steps of the fonts that names are written in, for a name that would
+// not fit its box.
 inline constexpr int kFont2Menor = 20;
 inline constexpr int kFont2Minima = 21;
 inline constexpr int kFont5Menor = 22;
 inline constexpr int kFont5Minima = 23;
+inline constexpr int kFuenteNombreMenor = 24;
+inline constexpr int kFuenteNombreMinima = 25;
+inline constexpr int kFuenteAlineacionMenor = 26;
+inline constexpr int kFuenteAlineacionMinima = 27;
 
 inline constexpr FontSpec kFontTable[] = {
-    {kFont2, "2", 17, true},
+    {kFont2, "2", 17, true, kFont2Menor},
     {kFont4, "4", 34, true},
-    {kFont5, "5", 13, true},
-    {kFuenteNombre, "fuenteNombre", 17, true},
-    {kFuenteAlineacion, "fuenteAlineacion", 16, true},
+    {kFont5, "5", 13, true, kFont5Menor},
+    {kFuenteNombre, "fuenteNombre", 17, true, kFuenteNombreMenor},
+    {kFuenteAlineacion, "fuenteAlineacion", 16, true, kFuenteAlineacionMenor},
     {kFuenteAmistoso50, "fuenteAmistoso50", 40, true},
-    {kFont2Menor, "2 menor", 14, true},
+    {kFont2Menor, "2 menor", 14, true, kFont2Minima},
     {kFont2Minima, "2 minima", 12, true},
-    {kFont5Menor, "5 menor", 11, true},
+    {kFont5Menor, "5 menor", 11, true, kFont5Minima},
     {kFont5Minima, "5 minima", 9, true},
+    {kFuenteNombreMenor, "fuenteNombre menor", 14, true, kFuenteNombreMinima},
+    {kFuenteNombreMinima, "fuenteNombre minima", 12, true},
+    {kFuenteAlineacionMenor, "fuenteAlineacion menor", 13, true, kFuenteAlineacionMinima},
+    {kFuenteAlineacionMinima, "fuenteAlineacion minima", 11, true},
 };
 
 inline const FontSpec& fontSpec(int id) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,13 @@ struct DialogEvent {
 
 // One-line text input, asynchronous: open() returns an id at once and the answer
 // arrives later through poll(). While open it takes the pointer and the keyboard.
+// It takes no more than `maxLetters` characters (0: no limit of its own), so what
+// the player typed is what the caller can keep.
 class TextDialog {
  public:
   virtual ~TextDialog() = default;
-  virtual int open(const std::string& prompt, const std::string& defaultText) = 0;
+  virtual int open(const std::string& prompt, const std::string& defaultText,
+                   std::size_t maxLetters) = 0;
   virtual void poll(std::vector<DialogEvent>& out) = 0;
   virtual bool isOpen() const = 0;
   // Input while open; returns true when the dialog used the event.

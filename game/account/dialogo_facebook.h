@@ -8,7 +8,7 @@ namespace game {
 
 inline constexpr std::string_view kTextoOferta =
     "Utiliza tu cuenta de FACEBOOK para recibir una RECOMPENSA inicial de 10.000 monedas. "
-    "Te animas?";
+    "¿Te animas?";
 inline constexpr std::string_view kTextoAviso = "Utilizar Facebook borrará tus avances actuales";
 
 // The offer panel. Its text travels with it; the warning below is placed on the

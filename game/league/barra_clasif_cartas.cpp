@@ -40,10 +40,11 @@ void barraClasifCartas::onDraw() {
   };
   const platform::Color antes = c.color();
   centrarTexto(c);
-  c.setFont(platform::kFuenteNombre);
   for (int i = 0; i < 9; ++i) {
+    const TextoCabido t = caber(c, celdas[i].texto, platform::kFuenteNombre, kCaja[i]);
+    c.setFont(t.fuente);
     c.setColor(celdas[i].color);
-    c.drawText(x + kColumna[i], y, celdas[i].texto);
+    c.drawText(x + kColumna[i], y, t.texto);
   }
   c.setColor(antes);
 }

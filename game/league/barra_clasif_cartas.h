@@ -20,6 +20,9 @@ class barraClasifCartas : public Objeto {
   // Column points, from the row's left point, of place, name, J, G, E, P, GF,
   // GC and PTOS.
   static constexpr float kColumna[9] = {0, 180, 340, 390, 440, 490, 540, 590, 640};
+  // Each column's box, centred on its point: the place tab, the name between the
+  // tab and J, and 50 px for every number.
+  static constexpr float kCaja[9] = {36, 280, 46, 46, 46, 46, 46, 46, 46};
   // The bar art is drawn about its centre; its left edge stands this far left
   // of the row's left point, so that the place number sits on the bar's place
   // tab and the points column inside its right end.

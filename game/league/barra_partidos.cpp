@@ -1,5 +1,7 @@
 #include "game/league/barra_partidos.h"
 
+#include <utility>
+
 #include "game/net/direccion.h"
 #include "game/shell/camiseta.h"
 #include "game/shell/texto.h"
@@ -35,10 +37,12 @@ void barraPartidos::onDraw() {
   c.drawText(x + kGoles1, y, numeroComoTexto(goles1));
   c.setColor(colorGoles(goles2, goles1));
   c.drawText(x + kGoles2, y, numeroComoTexto(goles2));
-  c.setFont(platform::kFuenteAlineacion);
   c.setColor(platform::kWhite);
-  c.drawText(x + kNombre1, y, nombre1);
-  c.drawText(x + kNombre2, y, nombre2);
+  for (const auto& [nx, nombre] : {std::pair{kNombre1, &nombre1}, std::pair{kNombre2, &nombre2}}) {
+    const TextoCabido t = caber(c, *nombre, platform::kFuenteAlineacion, kCajaNombre);
+    c.setFont(t.fuente);
+    c.drawText(x + nx, y, t.texto);
+  }
   c.setColor(antes);
 }
 

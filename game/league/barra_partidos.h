@@ -25,6 +25,8 @@ class barraPartidos : public Objeto {
   static constexpr float kGuion = 340;
   static constexpr float kGoles1 = 310, kGoles2 = 370;
   static constexpr float kNombre1 = 170, kNombre2 = 510;
+  // Each name's box, centred on its point: clear of its shirt and of the goals.
+  static constexpr float kCajaNombre = 236;
   // The bar art is drawn about its centre; its left edge stands this far left
   // of the row's left point, which puts the art's two shirt spots under the
   // shirts (the bar reaches as far past the right shirt).

@@ -96,7 +96,8 @@ void camisetaVersus::onDraw() {
   Objeto::onDraw();
   dibujarCamiseta(c, x, y - 70, 1, tipoDisenyo, color1, color2);
   centrarTexto(c);
-  textoColor(c, x, y + 80, 2, nombre, platform::kBlack, platform::kWhite, platform::kFont2);
+  textoColorEnCaja(c, x, y + 80, 2, nombre, platform::kBlack, platform::kWhite, platform::kFont2,
+                   kCajaNombre);
   textoColor(c, x, y + 135, 2, numero, platform::kBlack, platform::kWhite, platform::kFont4);
 }
 

@@ -33,6 +33,9 @@ class camisetaVersus : public Objeto {
   platform::Color color2{255, 255, 255};
   std::string nombre;
   std::string numero = "?";
+
+  // The name plate of the panel art, less its inner border.
+  static constexpr float kCajaNombre = 236;
 };
 
 // The "VS" between the two panels. It stands where the waiting spinner turns,

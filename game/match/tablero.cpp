@@ -164,7 +164,7 @@ void botonPelota::onDraw() {
   if (existeRuleta(j) || !mesaLista(j)) return;
   if (imagenVisible) Objeto::onDraw();
   centrarTexto(canvas());
-  textoColor(canvas(), x, y + (pulsado() ? 2.0f : 0.0f), 3, "LISTO!", kVerdeListo, platform::kBlack,
+  textoColor(canvas(), x, y + (pulsado() ? 2.0f : 0.0f), 3, "¡LISTO!", kVerdeListo, platform::kBlack,
              platform::kFont2);
 }
 

@@ -37,21 +37,12 @@ struct Medidas {
   float escalaCamiseta, escalaClima;
   float dyNivel, dyNombre, dyClima, dyForma;
   int fuente;
-  float anchoNombre;            // the card's width, less the outline
-  int fuentesMenores[2];        // tried in turn for a name that does not fit
+  float cajaNombre;  // the card's width less a pixel each side; a longer name steps down, then is cut
 };
 constexpr Medidas kGrande{"Spr_cartasFondo", "Spr_cartaSup", 0.6f, 1.0f, -80, -30, 25, 100,
-                          platform::kFont2, 114, {platform::kFont2Menor, platform::kFont2Minima}};
+                          platform::kFont2, 118};
 constexpr Medidas kMitad{"Spr_cartasFondo50", "Spr_cartaSup50", 0.3f, 0.5f, -40, -15, 12, 50,
-                         platform::kFont5, 57, {platform::kFont5Menor, platform::kFont5Minima}};
-
-// A long name keeps every letter: it steps down to a narrower size of the same
-// font until it fits the card, rather than running over its neighbours.
-int fuenteNombre(platform::Canvas& c, const std::string& nombre, const Medidas& m) {
-  if (c.measureText(nombre, m.fuente).width <= m.anchoNombre) return m.fuente;
-  if (c.measureText(nombre, m.fuentesMenores[0]).width <= m.anchoNombre) return m.fuentesMenores[0];
-  return m.fuentesMenores[1];
-}
+                         platform::kFont5, 61};
 
 void cara(platform::Canvas& c, const CaraCarta& k, float x, float y, const Medidas& m, int tier,
           Color colorNivel, const std::string& nombre) {
@@ -60,7 +51,7 @@ void cara(platform::Canvas& c, const CaraCarta& k, float x, float y, const Medid
   imagen(c, m.marco, marcoDisponible(c, m.marco, tier), x, y);
   centrarTexto(c);
   textoColor(c, x, y + m.dyNivel, 2, std::to_string(k.nivel), colorNivel, kWhite, m.fuente);
-  textoColor(c, x, y + m.dyNombre, 2, nombre, kBlack, kWhite, fuenteNombre(c, nombre, m));
+  textoColorEnCaja(c, x, y + m.dyNombre, 2, nombre, kBlack, kWhite, m.fuente, m.cajaNombre);
   imagen(c, "Spr_tiempoClima", k.clima, x, y + m.dyClima, m.escalaClima);
   textoColor(c, x, y + m.dyForma, 2, std::to_string(k.forma), colorForma(k.forma), kBlack,
              m.fuente);

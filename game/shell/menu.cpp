@@ -20,7 +20,7 @@ void botonPartido::onDraw() {
   textoColor(canvas(), kCentro, 544, 2, "El Torneo comenzará en una semana", platform::kWhite,
              platform::kBlack, platform::kFont2);
   textoColor(canvas(), kCentro, 608, 2,
-             "Además ya no competiréis sólo con hispanos, si no a nivel mundial", kAmarillo,
+             "Además ya no competiréis sólo con hispanos, sino a nivel mundial", kAmarillo,
              platform::kBlack, platform::kFont2);
 }
 

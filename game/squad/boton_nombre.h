@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -6,12 +7,18 @@
 
 namespace game {
 
-// The club name as the editor keeps a typed one: ASCII letters and digits
-// only. Spaces go too, and so does anything the server could not store safely.
+// The most letters a club name keeps: as many as the server stores of one.
+inline constexpr std::size_t kLetrasNombreClub = 24;
+
+// The club name as the editor keeps a typed one: letters of any alphabet (with
+// their accents), digits and single spaces between words. Everything else goes:
+// punctuation, the reply separator "|", control and invisible format characters.
+// At most kLetrasNombreClub letters.
 std::string nombreLimpio(std::string_view texto);
 
 // The club name label. A press asks for a new name in the text dialog; only
-// the answer to the latest request counts, and only a confirmed, non-empty one.
+// the answer to the latest request counts, and only a confirmed one that keeps
+// some letter after cleaning.
 class botonNombre : public Objeto {
  public:
   explicit botonNombre(Juego& j);
@@ -21,6 +28,9 @@ class botonNombre : public Objeto {
 
   std::string nombre = "Invitado";
   int peticion = -1;  // id of the latest text-input request
+
+  // The label's dark inner panel, centred on the label and clear of its pencil mark.
+  static constexpr float kCaja = 284;
 };
 
 }  // namespace game

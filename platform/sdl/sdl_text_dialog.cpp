@@ -57,11 +57,13 @@ SdlTextDialog::~SdlTextDialog() {
   if (open_) SDL_StopTextInput();
 }
 
-int SdlTextDialog::open(const std::string& prompt, const std::string& defaultText) {
+int SdlTextDialog::open(const std::string& prompt, const std::string& defaultText,
+                        std::size_t maxLetters) {
   if (open_) close(false);
   open_ = true;
   id_ = next_++;
   prompt_ = prompt;
+  maxLetters_ = maxLetters;
   text_ = defaultText;
   caret_ = text_.size();
   selected_ = !text_.empty();
@@ -111,6 +113,12 @@ bool SdlTextDialog::pointer(const PointerEvent& e) {
 }
 
 bool SdlTextDialog::fits(const std::string& candidate) const {
+  if (maxLetters_ > 0) {
+    std::size_t letters = 0;
+    for (unsigned char ch : candidate)
+      if ((ch & 0xC0) != 0x80) ++letters;  // UTF-8: count characters, not bytes
+    if (letters > maxLetters_) return false;
+  }
   if (!lastCanvas_) return candidate.size() < 64;
   float inner = editLine().right - editLine().left - 2 * kTextInset;
   return lastCanvas_->measureText(candidate, kEditFont).width <= inner;

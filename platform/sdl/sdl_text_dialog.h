@@ -15,7 +15,8 @@ namespace platform {
 class SdlTextDialog : public TextDialog {
  public:
   ~SdlTextDialog() override;
-  int open(const std::string& prompt, const std::string& defaultText) override;
+  int open(const std::string& prompt, const std::string& defaultText,
+           std::size_t maxLetters) override;
   void poll(std::vector<DialogEvent>& out) override;
   bool isOpen() const override { return open_; }
   bool pointer(const PointerEvent& e) override;
@@ -41,6 +42,7 @@ class SdlTextDialog : public TextDialog {
   int id_ = 0;
   int next_ = 1;
   std::string prompt_, text_;
+  std::size_t maxLetters_ = 0;
   std::size_t caret_ = 0;  // byte offset, always on a character boundary
   bool selected_ = false;
   enum class Button { None, Ok, Cancel } pressed_ = Button::None;

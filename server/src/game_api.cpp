@@ -4,6 +4,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/sha.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <array>
@@ -185,7 +186,10 @@ std::optional<std::string> cleanClubName(std::string_view s) {
     static constexpr std::uint32_t kMinForLen[] = {0, 0, 0x80, 0x800, 0x10000};
     if (cp < kMinForLen[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
       return std::nullopt;  // overlong, out of range or a surrogate
-    bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+    // Invisible format characters (bidirectional overrides, zero-width marks)
+    // would let a name show other than it reads: refused with the controls.
+    bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 ||
+                   u_charType(static_cast<UChar32>(cp)) == U_FORMAT_CHAR;
     if (control || cp == '|') return std::nullopt;
     if (points < kNameCodePoints) out.append(s.substr(i, len));
     ++points;

@@ -15,7 +15,7 @@ using testing_support::ScriptedSocial;
 namespace {
 
 const char* kOferta =
-    "Utiliza tu cuenta de FACEBOOK para recibir una RECOMPENSA inicial de 10.000 monedas. Te animas?";
+    "Utiliza tu cuenta de FACEBOOK para recibir una RECOMPENSA inicial de 10.000 monedas. ¿Te animas?";
 const char* kAviso = "Utilizar Facebook borrará tus avances actuales";
 const char* kIntentando = "Intentando conectar con Facebook...";
 const platform::Color kAmarillo{255, 255, 0}, kVerde{0, 255, 0};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -165,5 +166,30 @@ TEST(Clasificacion, TheButtonsLeadToTheListsWithSonidoBienAndTheExitSilentlyToTh
     h.clickOn(*b);
     EXPECT_EQ(h.room(), c.destino);
     EXPECT_EQ(h.audio.timesPlayed("sonidoBien"), c.sonidos);
+  }
+}
+
+TEST(Clasificacion, TheLongestNamesStayInTheirColumn) {
+  // Names as long as the server makes them, and longer; big numbers beside them.
+  Harness h;
+  abrir(h,
+        "Deportivo Puertollano del Mar|38|38|0|0|120|4|114|"
+        "Juventud Cabrales del Río|38|0|0|38|4|120|0|"
+        "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|38|1|1|36|10|99|4|");
+  const auto barras = h.sprites("Spr_barraClasif");
+  ASSERT_EQ(barras.size(), 3u);
+  EXPECT_TRUE(h.shows("Deportivo Puertollano del Mar"));
+  EXPECT_TRUE(h.shows("Juventud Cabrales del Río"));
+  for (const auto& barra : barras) {
+    std::vector<platform::Rect> fila;
+    for (const auto& t : h.texts())
+      if (t.y == barra.y) fila.push_back(h.extent(t));
+    ASSERT_EQ(fila.size(), 9u);
+    std::sort(fila.begin(), fila.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+    const platform::Rect bar = h.extentOfSprite(barra);
+    EXPECT_GE(fila.front().left, bar.left);
+    EXPECT_LE(fila.back().right, bar.right);
+    for (std::size_t i = 1; i < fila.size(); ++i)
+      EXPECT_LT(fila[i - 1].right, fila[i].left) << "column " << i << " at y " << barra.y;
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -213,5 +214,31 @@ TEST(Resultados, TheBackButtonReturnsSilentlyToTheLeagueTable) {
     h.clickOn(*h.find<game::botonSalirClasif>());
     EXPECT_EQ(h.room(), game::r_clasificacion);
     EXPECT_TRUE(h.audio.events().empty());
+  }
+}
+
+TEST(Partidos, TheLongestNamesStayClearOfTheShirtsAndTheGoals) {
+  for (const Lista& l : {kCasa, kFuera}) {
+    SCOPED_TRACE(l.endpoint);
+    Harness h;
+    abrir(h, l,
+          "Deportivo Puertollano del Mar|Juventud Cabrales del Río|10|12|3|1|2|"
+          "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|Atlético Peñascal|100|0|3|1|2|");
+    const auto barras = h.sprites("Spr_barraPartidos");
+    ASSERT_EQ(barras.size(), 2u);
+    EXPECT_TRUE(h.shows("Deportivo Puertollano del Mar"));
+    EXPECT_TRUE(h.shows("Juventud Cabrales del Río"));
+    for (const auto& barra : barras) {
+      // Left shirt, name, goals, "-", goals, name, right shirt: side by side.
+      std::vector<platform::Rect> fila;
+      for (const auto& t : h.texts())
+        if (t.y == barra.y) fila.push_back(h.extent(t));
+      for (const auto& s : h.sprites("Spr_fondoCamiseta"))
+        if (s.y == barra.y) fila.push_back(h.extentOfSprite(s));
+      ASSERT_EQ(fila.size(), 7u);
+      std::sort(fila.begin(), fila.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+      for (std::size_t i = 1; i < fila.size(); ++i)
+        EXPECT_LT(fila[i - 1].right, fila[i].left) << "piece " << i << " at y " << barra.y;
+    }
   }
 }

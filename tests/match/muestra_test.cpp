@@ -34,7 +34,7 @@ TEST(Muestra, FromTheVersusScreenToABoardInMidTurn) {
     EXPECT_EQ(o->tipoD, *s.number(sec, "d1"));
     EXPECT_EQ(o->c2, game::devuelveColorIndice(static_cast<int>(*s.number(sec, "c2"))));
   }
-  EXPECT_NE(h.text("LISTO!"), nullptr);
+  EXPECT_NE(h.text("¡LISTO!"), nullptr);
   EXPECT_EQ(mano(h).size(), 1u);
   // Some cards favour the weather, so the board shows the highlight somewhere.
   int favorecidas = 0;

@@ -247,7 +247,7 @@ TEST(Tablero, EmptySlotsShowTheCardBack) {
 
 TEST(Tablero, TheBallIsReadyOnlyWithBothSlotsFilled) {
   Tablero t;
-  auto listo = [&] { return t.h.text("LISTO!"); };
+  auto listo = [&] { return t.h.text("¡LISTO!"); };
   auto m = mano(t.h);
   EXPECT_EQ(listo(), nullptr);
   EXPECT_TRUE(t.h.sprites("Spr_botonPelota").empty());
@@ -270,7 +270,7 @@ TEST(Tablero, TheBallIsReadyOnlyWithBothSlotsFilled) {
   EXPECT_EQ(t.creados, 1);
   EXPECT_EQ(t.creadoX, t.pelota()->x);
   EXPECT_EQ(t.creadoY, t.pelota()->y);
-  // The sequencer takes the ball's place; "LISTO!" stays with the cards.
+  // The sequencer takes the ball's place; "¡LISTO!" stays with the cards.
   EXPECT_TRUE(t.h.sprites("Spr_botonPelota").empty());
   EXPECT_NE(listo(), nullptr);
   t.h.clickOn(*t.pelota());
@@ -331,12 +331,12 @@ TEST(Tablero, AHandShortOfTheTurnsPositionsCanStillStartTheTurn) {
   t.mazo()->turno = 2;
   game::cambiarCartasPos(t.h.juego, 1);
   t.h.frames(1);
-  EXPECT_EQ(t.h.text("LISTO!"), nullptr);
+  EXPECT_EQ(t.h.text("¡LISTO!"), nullptr);
   auto portero = mano(t.h).at(0);
   ASSERT_EQ(portero->pos, 1);
   t.jugar(portero, 1);
   EXPECT_EQ(t.hueco(2)->ocupado, 0);
-  EXPECT_NE(t.h.text("LISTO!"), nullptr);
+  EXPECT_NE(t.h.text("¡LISTO!"), nullptr);
   t.h.clickOn(*t.pelota());
   EXPECT_EQ(t.creados, 1);
 }
@@ -351,7 +351,7 @@ TEST(Tablero, AHandWithNoCardOfTheTurnPlaysBothSlotsEmpty) {
   t.h.frames(1);
   EXPECT_TRUE(mano(t.h).empty());
   EXPECT_EQ(t.h.all<game::cartaJugador>().size(), 6u);  // the eliminated cards are gone
-  EXPECT_NE(t.h.text("LISTO!"), nullptr);
+  EXPECT_NE(t.h.text("¡LISTO!"), nullptr);
   t.h.clickOn(*t.pelota());
   EXPECT_EQ(t.creados, 1);
 }

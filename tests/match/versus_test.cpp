@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/match/crear_partido.h"
 #include "game/shell/paleta.h"
 #include "platform/fonts.h"
@@ -141,4 +143,46 @@ TEST(Versus, WithoutAReplyTheScreenStartsAgainAndAsksAgain) {
   EXPECT_EQ(h.entries(), entrada + 1);
   EXPECT_EQ(h.room(), game::r_versus);
   EXPECT_EQ(h.server.requestsTo("crearPartido").size(), 2u);
+}
+
+TEST(Versus, TheLongestClubNamesStayOnTheirPlates) {
+  // The longest name of the game's own leagues keeps every letter in a narrower
+  // size; a longer one from another server is cut with an ellipsis.
+  const std::string largo(60, 'W');
+  struct Caso {
+    std::string propio, rival;
+    std::string vistoPropio, vistoRival;  // "" for a cut text
+  } casos[] = {
+      {"Deportivo Puertollano del Mar", "Juventud Montenegrillo", "Deportivo Puertollano del Mar",
+       "Juventud Montenegrillo"},
+      {largo, "WWWWWWWWWWWWWWWWWWWWWWWW", "", "WWWWWWWWWWWWWWWWWWWWWWWW"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.propio);
+    Harness h;
+    h.server.on("crearPartido", c.propio + "|7|12|2|5|" + c.rival + "|9|3|1|24|4321|98765|4455|");
+    h.start(game::r_versus);
+    h.frames(2);
+    const auto paneles = h.sprites("Spr_panelVersus");
+    ASSERT_EQ(paneles.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      const std::string& nombre = i == 0 ? c.propio : c.rival;
+      const std::string& visto = i == 0 ? c.vistoPropio : c.vistoRival;
+      std::optional<testing_support::DrawCall> t;
+      for (const auto& d : h.texts())
+        if (d.y == paneles[i].y + 80 && d.x == paneles[i].x) t = d;
+      ASSERT_TRUE(t.has_value());
+      if (visto.empty()) {
+        EXPECT_EQ(t->text.substr(t->text.size() - 3), "…");
+        EXPECT_EQ(nombre.rfind(t->text.substr(0, t->text.size() - 3), 0), 0u) << t->text;
+      } else {
+        EXPECT_EQ(t->text, visto);
+      }
+      // The panel art's name plate starts 22 px in from either side.
+      const platform::Rect placa = h.extentOfSprite(paneles[i]);
+      const platform::Rect texto = h.extent(*t);
+      EXPECT_GE(texto.left, placa.left + 22) << t->text;
+      EXPECT_LE(texto.right, placa.right - 22) << t->text;
+    }
+  }
 }

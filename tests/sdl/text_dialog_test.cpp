@@ -21,7 +21,7 @@ class TextDialog : public ::testing::Test {
   void SetUp() override {
     canvas = platform::SdlCanvas::offscreen(sprites);
     // A first draw lets the dialog measure its text.
-    id = dialog.open("Nombre del equipo: ", "Atletico");
+    id = dialog.open("Nombre del equipo: ", "Atletico", 24);
     canvas->beginFrame();
     dialog.draw(*canvas);
     canvas->endFrame();
@@ -67,6 +67,27 @@ TEST_F(TextDialog, BackspaceRemovesWholeCharactersAfterTheCaretMoved) {
   EXPECT_EQ(a[0].text, "Atletic");
 }
 
+TEST_F(TextDialog, TakesNoMoreLettersThanItWasOpenedWith) {
+  // Typed one at a time and pasted at once: the letter past the limit is refused,
+  // whatever its bytes, so the answer is what the player saw.
+  dialog.textInput("Puertollano del Marñáü");  // 22 letters
+  dialog.textInput("éé");
+  dialog.textInput("é");
+  dialog.textInput("x");
+  dialog.key(Key::Enter);
+  auto a = answers();
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0].text, "Puertollano del Marñáüéé");
+  dialog.open("Nombre del equipo: ", "", 5);
+  dialog.textInput("Betis Balompié");
+  dialog.textInput("Betis");
+  dialog.textInput("!");
+  dialog.key(Key::Enter);
+  a = answers();
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0].text, "Betis");
+}
+
 TEST_F(TextDialog, TheButtonsAnswerOnReleaseOverThemselves) {
   // Pressed on OK but released elsewhere: nothing yet.
   EXPECT_TRUE(dialog.pointer(at(PointerEvent::Kind::Down, dialog.okButton())));
@@ -79,7 +100,7 @@ TEST_F(TextDialog, TheButtonsAnswerOnReleaseOverThemselves) {
   EXPECT_TRUE(a[0].confirmed);
   EXPECT_EQ(a[0].text, "Atletico");
 
-  int second = dialog.open("Nombre del equipo: ", "Otro");
+  int second = dialog.open("Nombre del equipo: ", "Otro", 24);
   EXPECT_NE(second, id);
   dialog.pointer(at(PointerEvent::Kind::Down, dialog.cancelButton()));
   dialog.pointer(at(PointerEvent::Kind::Up, dialog.cancelButton()));
@@ -100,7 +121,7 @@ TEST_F(TextDialog, EscapeCancels) {
 }
 
 TEST_F(TextDialog, DrawingLeavesTheGamesDrawStateAsItWas) {
-  dialog.open("Nombre del equipo: ", "x");
+  dialog.open("Nombre del equipo: ", "x", 24);
   canvas->setColor(platform::Color{1, 2, 3});
   canvas->setFont(platform::kFont5);
   canvas->setHAlign(platform::HAlign::Right);

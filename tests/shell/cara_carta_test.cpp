@@ -255,28 +255,40 @@ TEST(CaraCarta, ASquadListCardShowsItsNameWithItsLineupFlag) {
   EXPECT_NE(buscar(carta(h, ruiz(), Variante::Alineacion), "Ruiz"), nullptr);
 }
 
-TEST(CaraCarta, ALongNameKeepsEveryLetterInANarrowerSizeOfTheSameFont) {
+TEST(CaraCarta, ANameStepsDownItsFontThenIsCutToStayOnItsCard) {
   Harness h;
   CaraCarta k = ruiz();
   struct Caso {
     std::string nombre;
     Variante v;
     int fuente;
+    std::string visto;  // what the card shows
   };
   const Caso casos[] = {
-      {"Ruiz", Variante::Mano, platform::kFont2},
-      {"Fermín Argueña", Variante::Mano, platform::kFont2Menor},
-      {"Maximiliano Fuentesaúco", Variante::Mano, platform::kFont2Minima},
-      {"Ruiz", Variante::Alineacion, platform::kFont5},
-      {"Carrasco", Variante::Alineacion, platform::kFont5Menor},
-      {"Fermín Argueña", Variante::Alineacion, platform::kFont5Minima},
+      {"Ruiz", Variante::Mano, platform::kFont2, "Ruiz"},
+      {"Fermín Argueña", Variante::Mano, platform::kFont2Menor, "Fermín Argueña"},
+      {"Maximiliano Fuentesaúco", Variante::Mano, platform::kFont2Minima, "Maximiliano Fue…"},
+      {"Ruiz", Variante::Alineacion, platform::kFont5, "Ruiz"},
+      {"Carrasco", Variante::Alineacion, platform::kFont5Menor, "Carrasco"},
+      {"Fermín Argueña", Variante::Alineacion, platform::kFont5Minima, "Fermín Ar…"},
+      {"Fuentesaúco", Variante::Mazo, platform::kFont2Menor, "Fuentesaúco 0"},
   };
   for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
     k.nombre = caso.nombre;
-    const DrawCall* nombre = buscar(carta(h, k, caso.v), caso.nombre);
-    ASSERT_NE(nombre, nullptr) << caso.nombre;
-    EXPECT_EQ(nombre->font, caso.fuente) << caso.nombre;
-    EXPECT_EQ(nombre->y, caso.v == Variante::Mano ? 270 : 285) << caso.nombre;
+    const auto d = carta(h, k, caso.v);
+    const DrawCall* nombre = buscar(d, caso.visto);
+    ASSERT_NE(nombre, nullptr);
+    EXPECT_EQ(nombre->font, caso.fuente);
+    EXPECT_EQ(nombre->y, caso.v == Variante::Alineacion ? 285 : 270);
+    // The name and its outline lie within the card's background.
+    const DrawCall* fondo = nullptr;
+    for (const auto& c : d)
+      if (c.sprite.rfind("Spr_cartasFondo", 0) == 0) fondo = &c;
+    ASSERT_NE(fondo, nullptr);
+    const platform::Rect texto = h.extent(*nombre), carta = h.extentOfSprite(*fondo);
+    EXPECT_GE(texto.left, carta.left);
+    EXPECT_LE(texto.right, carta.right);
   }
 }
 

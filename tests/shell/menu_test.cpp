@@ -103,7 +103,7 @@ TEST(MenuPrincipal, TheNewsLinesAreDrawnAfterTheMatchButtonCentredOnTheScreen) {
   };
   const Linea lineas[] = {
       {"El Torneo comenzará en una semana", platform::kWhite, 544},
-      {"Además ya no competiréis sólo con hispanos, si no a nivel mundial", game::kAmarillo, 608},
+      {"Además ya no competiréis sólo con hispanos, sino a nivel mundial", game::kAmarillo, 608},
   };
   Harness h;
   h.start(game::r_menu);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -145,14 +147,29 @@ TEST(EditorCamiseta, APressStepsTheDesignOrTheColourAndWrapsWithoutASound) {
   }
 }
 
-TEST(EditorCamiseta, OnlyAConfirmedNonEmptyAnswerRenamesTheClubKeepingLettersAndDigits) {
+TEST(EditorCamiseta, AConfirmedAnswerRenamesTheClubKeepingLettersOfAnyAlphabet) {
   struct Caso {
     bool confirmado;
     const char* texto;
     const char* nombre;
   } casos[] = {
-      {true, "Los Tigres 2", "LosTigres2"},   {true, "¡Olé, F.C.!", "OlFC"}, {true, "!?.,; -", ""},
-      {false, "Otro Nombre", "Club del Sur"}, {true, "", "Club del Sur"},
+      {true, "Atlético Peñarroya", "Atlético Peñarroya"},
+      {true, "  Los   Tigres 2 ", "Los Tigres 2"},
+      {true, "¡Olé, F.C.!", "Olé FC"},
+      {true, "Real|Norte", "RealNorte"},
+      {true, "Ünïon Ωμέγα Москва", "Ünïon Ωμέγα Москва"},
+      // Invisible and control characters go: a bidirectional override, a zero-width
+      // space, a byte order mark, a tab, a line feed.
+      {true, "Real\u202Eoreiv\u200B\uFEFF\tSur\n", "RealoreivSur"},
+      // A letter typed with a separate accent is kept as one letter.
+      {true, "Atle\u0301tico", "Atlético"},
+      // No more letters than the server stores; a space is never left at the end.
+      {true, "Deportivo Puertollano del Mar", "Deportivo Puertollano de"},
+      {true, "Deportivo Puertollanoss Mar", "Deportivo Puertollanoss"},
+      // Nothing left, cancelled or empty: the old name stays.
+      {true, "!?.,; -", "Club del Sur"},
+      {false, "Otro Nombre", "Club del Sur"},
+      {true, "", "Club del Sur"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto);
@@ -162,6 +179,7 @@ TEST(EditorCamiseta, OnlyAConfirmedNonEmptyAnswerRenamesTheClubKeepingLettersAnd
     ASSERT_EQ(h.dialog.opened().size(), 1u);
     EXPECT_EQ(h.dialog.opened()[0].prompt, "Nombre del equipo: ");
     EXPECT_EQ(h.dialog.opened()[0].defaultText, "Club del Sur");
+    EXPECT_EQ(h.dialog.opened()[0].maxLetters, 24u);  // what the server stores
     EXPECT_TRUE(h.shows("Club del Sur"));  // while the dialog is open
     h.dialog.answerLast(c.confirmado, c.texto);
     h.frames(1);
@@ -263,4 +281,26 @@ TEST(GuardarCamiseta, WithoutAReplyTheUploadIsSentAgainAfterTheTimeLimit) {
   ASSERT_EQ(pedidas.size(), 2u);
   EXPECT_EQ(pedidas[0].query, pedidas[1].query);
   EXPECT_EQ(h.room(), game::r_guardarCamiseta);
+}
+
+TEST(EditorCamiseta, TheLongestNamesStayOnTheLabel) {
+  // As long as the dialog lets a player type, in the widest letters, and a name
+  // as long as the server's own clubs have.
+  for (const std::string nombre : {std::string(24, 'W'), std::string("Deportivo Puertollano del Mar"),
+                                   std::string("ÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑ")}) {
+    SCOPED_TRACE(nombre);
+    Harness h;
+    editar(h, nombre + "|1|2|3|");
+    const DrawCall etiqueta = unico(h, "Spr_botonNombre");
+    std::optional<DrawCall> t;
+    for (const auto& d : h.texts())
+      if (d.x == etiqueta.x && d.y == etiqueta.y) t = d;
+    ASSERT_TRUE(t.has_value());
+    // The dark inner panel of the label art: 11 px in at the left, and the
+    // pencil mark from 46 px before the right end.
+    const platform::Rect caja = h.extentOfSprite(etiqueta), texto = h.extent(*t);
+    EXPECT_GE(texto.left, caja.left + 11) << t->text;
+    EXPECT_LE(texto.right, caja.right - 46) << t->text;
+    EXPECT_EQ(t->text, nombre);  // every letter, in a narrower size where needed
+  }
 }

@@ -146,9 +146,10 @@ bool CaptureLog::has(std::string_view line) const {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-int FakeDialog::open(const std::string& prompt, const std::string& defaultText) {
+int FakeDialog::open(const std::string& prompt, const std::string& defaultText,
+                     std::size_t maxLetters) {
   int id = next_++;
-  opened_.push_back({id, prompt, defaultText});
+  opened_.push_back({id, prompt, defaultText, maxLetters});
   return id;
 }
 

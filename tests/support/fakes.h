@@ -111,8 +111,10 @@ class FakeDialog : public platform::TextDialog {
   struct Opened {
     int id;
     std::string prompt, defaultText;
+    std::size_t maxLetters;
   };
-  int open(const std::string& prompt, const std::string& defaultText) override;
+  int open(const std::string& prompt, const std::string& defaultText,
+           std::size_t maxLetters) override;
   void poll(std::vector<platform::DialogEvent>& out) override;
   bool isOpen() const override { return false; }  // answered by the test, never modal
   void answer(int id, bool confirmed, std::string text);

@@ -1,5 +1,7 @@
 #include "tests/support/harness.h"
 
+#include <cmath>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +122,26 @@ const DrawCall* Harness::text(std::string_view t) const {
     if ((c.kind == DrawCall::Kind::Text || c.kind == DrawCall::Kind::OutlinedText) && c.text == t)
       return &c;
   return nullptr;
+}
+
+platform::Rect Harness::extent(const DrawCall& t) {
+  platform::Canvas& c = canvas;
+  const platform::TextSize s = c.measureText(t.text, t.font);
+  const float w = s.width + 2.0f * static_cast<float>(t.outlineWidth);
+  const float h = s.height + 2.0f * static_cast<float>(t.outlineWidth);
+  float left = t.x - static_cast<float>(t.outlineWidth);
+  if (t.halign == platform::HAlign::Center) left = t.x - w / 2;
+  if (t.halign == platform::HAlign::Right) left = t.x - w + static_cast<float>(t.outlineWidth);
+  float top = t.y - static_cast<float>(t.outlineWidth);
+  if (t.valign == platform::VAlign::Middle) top = t.y - h / 2;
+  if (t.valign == platform::VAlign::Bottom) top = t.y - h + static_cast<float>(t.outlineWidth);
+  return {left, top, left + w, top + h};
+}
+
+platform::Rect Harness::extentOfSprite(const DrawCall& d) const {
+  const platform::SpriteInfo& i = sprites_catalog.info(d.sprite);
+  const float w = i.width * std::abs(d.xscale), h = i.height * std::abs(d.yscale);
+  return {d.x - w / 2, d.y - h / 2, d.x + w / 2, d.y + h / 2};
 }
 
 std::vector<DrawCall> Harness::sprites(std::string_view name) const {

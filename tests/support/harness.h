@@ -80,6 +80,11 @@ class Harness {
   const DrawCall* text(std::string_view t) const;
   bool shows(std::string_view t) const { return text(t) != nullptr; }
   std::vector<DrawCall> sprites(std::string_view name) const;
+  // Where a drawn text reaches on the screen, outline included, as the canvas
+  // measures it in the font it was drawn in.
+  platform::Rect extent(const DrawCall& text);
+  // Where a drawn sprite covers the screen (unturned), by its art's size and scale.
+  platform::Rect extentOfSprite(const DrawCall& sprite) const;
 
   // The save file as it stands on disk.
   SaveView save() const;

@@ -30,7 +30,7 @@ class LienzoVacio : public platform::Canvas {
 // Nobody answers: the road a bot plays never asks for text.
 class SinDialogo : public platform::TextDialog {
  public:
-  int open(const std::string&, const std::string&) override { return ++ultimo_; }
+  int open(const std::string&, const std::string&, std::size_t) override { return ++ultimo_; }
   void poll(std::vector<platform::DialogEvent>&) override {}
   bool isOpen() const override { return false; }
 

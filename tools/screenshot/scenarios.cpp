@@ -8,6 +8,7 @@
 #include "game/shell/fondo.h"
 #include "game/shell/paleta.h"
 #include "game/shell/salas.h"
+#include "game/squad/boton_nombre.h"
 #include "game/squad/mazo_disposicion.h"
 
 namespace headless {
@@ -221,7 +222,7 @@ const std::vector<Scenario>& scenarios() {
        },
        {}},
       {"dialog", "the text input dialog open over the main menu, its default text selected", game::r_menu, 20,
-       club, [](Game& g) { g.dialog.open("Nombre del equipo: ", "AtleticoSur"); }},
+       club, [](Game& g) { g.dialog.open("Nombre del equipo: ", "Atlético Sur", game::kLetrasNombreClub); }},
       {"versus", "matchmaking: both clubs with their shirts, names and levels", game::r_versus, 30,
        [](Game& g) {
          club(g);
