@@ -114,7 +114,7 @@ class FakeDialog : public platform::TextDialog {
     std::size_t maxLetters;
   };
   int open(const std::string& prompt, const std::string& defaultText,
-           std::size_t maxLetters) override;
+           std::size_t maxLetters = 0) override;
   void poll(std::vector<platform::DialogEvent>& out) override;
   bool isOpen() const override { return false; }  // answered by the test, never modal
   void answer(int id, bool confirmed, std::string text);
