@@ -33,4 +33,20 @@ void windowToLogical(const Letterbox& lb, int windowWidth, int windowHeight, int
   lb.toLogical(wx * rx, wy * ry, lx, ly);
 }
 
+void startWindowSize(int usableWidth, int usableHeight, int frameWidth, int frameHeight, int& width,
+                     int& height) {
+  width = kScreenWidth;
+  height = kScreenHeight;
+  const int w = usableWidth - frameWidth, h = usableHeight - frameHeight;
+  if (w <= 0 || h <= 0 || (w >= kScreenWidth && h >= kScreenHeight)) return;
+  // Whole pixels, rounded down so that the window never spills over.
+  if (static_cast<long>(w) * kScreenHeight <= static_cast<long>(h) * kScreenWidth) {
+    width = w;
+    height = static_cast<int>(static_cast<long>(w) * kScreenHeight / kScreenWidth);
+  } else {
+    height = h;
+    width = static_cast<int>(static_cast<long>(h) * kScreenWidth / kScreenHeight);
+  }
+}
+
 }  // namespace platform

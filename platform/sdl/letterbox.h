@@ -24,4 +24,10 @@ struct Letterbox {
 void windowToLogical(const Letterbox& lb, int windowWidth, int windowHeight, int outputWidth,
                      int outputHeight, float wx, float wy, float& lx, float& ly);
 
+// The window's size at start: the logical screen's, or, where the usable area
+// of the display (less the window's frame) is smaller, the largest size of the
+// same aspect that fits in it.
+void startWindowSize(int usableWidth, int usableHeight, int frameWidth, int frameHeight, int& width,
+                     int& height);
+
 }  // namespace platform

@@ -1,13 +1,86 @@
 #include "platform/sdl/sdl_app.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 namespace platform {
 
 namespace {
 constexpr int kMaxCatchUp = 4;  // after a stall the game slows down rather than racing
+
+// Without a render node there is no GPU to draw with: OpenGL would be Mesa's
+// rasteriser on the CPU, which costs more than SDL's own software renderer and
+// takes far longer to start (it compiles its shaders).
+bool gpuFound() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  return true;
+#endif
 }
+
+// An OpenGL that draws on the CPU all the same (a display with no GPU of its
+// own, such as a virtual frame buffer on a machine that has one).
+bool drawsOnTheCpu(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const char* n = reinterpret_cast<const char*>(name);
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (std::strstr(n, soft)) return true;
+  return false;
+}
+
+SDL_Renderer* softwareRenderer(SDL_Window* w) {
+  // Draw straight into the window's own frame buffer, not through a hidden
+  // OpenGL renderer that SDL would otherwise put behind it.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The cheapest renderer that draws the game: the GPU's where there is one,
+// else SDL's software renderer. A renderer named in SDL's own setting wins.
+SDL_Renderer* createRenderer(SDL_Window* w) {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool chosen = asked && *asked;
+  SDL_Renderer* r = nullptr;
+  if (chosen || gpuFound()) {
+    r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (r && !chosen && drawsOnTheCpu(r)) {
+      SDL_DestroyRenderer(r);
+      r = nullptr;
+    }
+  }
+  if (!r) r = softwareRenderer(w);
+  return r;
+}
+
+// Opens the window no larger than the display's usable area, frame included.
+void fitToDisplay(SDL_Window* w) {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(w));
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  int width = 0, height = 0;
+  startWindowSize(usable.w, usable.h, left + right, top + bottom, width, height);
+  int cw = 0, ch = 0;
+  SDL_GetWindowSize(w, &cw, &ch);
+  if (cw == width && ch == height) return;
+  SDL_SetWindowSize(w, width, height);
+  SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+}  // namespace
 
 bool PointerMapper::map(const SDL_Event& e, const Output& o, PointerEvent& out) {
   auto fromWindow = [&](float wx, float wy) {
@@ -52,12 +125,16 @@ bool PointerMapper::map(const SDL_Event& e, const Output& o, PointerEvent& out) 
 SdlApp::SdlApp(const SpriteCatalog& sprites, const std::string& title) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
-                             kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int width = kScreenWidth, height = kScreenHeight;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) startWindowSize(usable.w, usable.h, 0, 0, width, height);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // Its frame is known once it is on the screen.
+  fitToDisplay(window_);
+  renderer_ = createRenderer(window_);
   if (!renderer_) throw std::runtime_error(std::string("SDL_CreateRenderer: ") + SDL_GetError());
   canvas_ = std::make_unique<SdlCanvas>(renderer_, sprites);
 }
@@ -84,6 +161,7 @@ void SdlApp::handle(const SDL_Event& e, Engine& engine) {
       return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) canvas_->resize();
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) canvas_->invalidate();
       return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -161,8 +239,8 @@ bool SdlApp::tick(Engine& engine) {
   return !engine.ended();
 }
 
-void SdlApp::run(Engine& engine) {
-  while (tick(engine)) {
+void SdlApp::run(Engine& engine, const std::function<bool()>& keepGoing) {
+  while (tick(engine) && (!keepGoing || keepGoing())) {
     const Uint64 step = SDL_GetPerformanceFrequency() / kFramesPerSecond;
     const Uint64 elapsed = SDL_GetPerformanceCounter() - last_ + accumulated_;
     if (elapsed < step) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,8 +48,8 @@ class SdlApp {
   // the last of them). False once the window closed or the game ended. Never
   // waits, so a browser's main loop can call it directly.
   bool tick(Engine& engine);
-  // tick() until the end, resting between frames.
-  void run(Engine& engine);
+  // tick() until the end (or until keepGoing says no), resting between frames.
+  void run(Engine& engine, const std::function<bool()>& keepGoing = {});
 
  private:
   void handle(const SDL_Event& e, Engine& engine);

@@ -93,6 +93,7 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const SpriteCatalog& sprites)
       rasters_(600, 256 * kMB),
       spriteTextures_(3000, 384 * kMB),
       textTextures_(3000, 128 * kMB) {
+  retained_ = true;
   init();
 }
 
@@ -136,6 +137,7 @@ void SdlCanvas::clearCaches() {
   textTextures_.clear();
   rasters_.clear();
   fonts_.clear();
+  stale_ = true;
 }
 
 SdlCanvas::Stats SdlCanvas::stats() const {
@@ -145,6 +147,8 @@ SdlCanvas::Stats SdlCanvas::stats() const {
   s.textHits = textTextures_.hits();
   s.textMisses = textTextures_.misses();
   s.rasterisations = rasterisations_;
+  s.framesShown = framesShown_;
+  s.framesUnchanged = framesUnchanged_;
   return s;
 }
 
@@ -154,6 +158,7 @@ void SdlCanvas::resize() {
   Letterbox next = Letterbox::fit(w, h);
   if (next.scale != lb_.scale) clearCaches();
   lb_ = next;
+  stale_ = true;
 }
 
 SDL_Surface* SdlCanvas::surface() {
@@ -165,8 +170,7 @@ int SdlCanvas::alphaStep(float alpha) const {
   return std::clamp(static_cast<int>(std::lround(alpha * kAlphaSteps)), 0, kAlphaSteps);
 }
 
-void SdlCanvas::beginFrame() {
-  if (skip_) return;
+void SdlCanvas::clearNow() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
   SDL_RenderClear(renderer_);
@@ -174,12 +178,94 @@ void SdlCanvas::beginFrame() {
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+void SdlCanvas::beginFrame() {
+  if (skip_) return;
+  if (retained_)
+    frame_.clear();
+  else
+    clearNow();
+}
+
 void SdlCanvas::endFrame() {
   if (skip_) return;
-  if (target_)
+  if (!retained_) {
     SDL_RenderFlush(renderer_);
-  else
-    SDL_RenderPresent(renderer_);
+    return;
+  }
+  if (!stale_ && frame_ == shown_) {
+    ++framesUnchanged_;
+    return;
+  }
+  clearNow();
+  for (const DrawCall& c : frame_) replay(c);
+  SDL_RenderPresent(renderer_);
+  std::swap(frame_, shown_);
+  stale_ = false;
+  ++framesShown_;
+}
+
+bool SdlCanvas::DrawCall::operator==(const DrawCall& o) const {
+  if (kind != o.kind || str != o.str) return false;
+  switch (kind) {
+    case Kind::Sprite: {
+      const SpriteDraw &a = sprite, &b = o.sprite;
+      return a.frame == b.frame && a.x == b.x && a.y == b.y && a.xscale == b.xscale && a.yscale == b.yscale &&
+             a.rotation == b.rotation && a.tint == b.tint && a.alpha == b.alpha && a.partWidth == b.partWidth;
+    }
+    case Kind::Rect:
+      return rect == o.rect && color == o.color && alpha == o.alpha;
+    case Kind::Text:
+    case Kind::Outlined:
+      return sprite.x == o.sprite.x && sprite.y == o.sprite.y && color == o.color && outline == o.outline &&
+             alpha == o.alpha && lineSep == o.lineSep && wrapWidth == o.wrapWidth && font == o.font &&
+             width == o.width && h == o.h && v == o.v;
+  }
+  return false;
+}
+
+SdlCanvas::DrawCall& SdlCanvas::record(DrawCall::Kind kind, std::string_view str) {
+  DrawCall& c = frame_.emplace_back();
+  c.kind = kind;
+  c.str = str;
+  return c;
+}
+
+void SdlCanvas::replay(const DrawCall& c) {
+  switch (c.kind) {
+    case DrawCall::Kind::Sprite: {
+      SpriteDraw d = c.sprite;
+      d.sprite = c.str;
+      drawSpriteNow(d);
+      return;
+    }
+    case DrawCall::Kind::Rect:
+      fillRectNow(c.rect, c.color, c.alpha);
+      return;
+    case DrawCall::Kind::Text:
+    case DrawCall::Kind::Outlined: {
+      // The text was asked for under the draw state of its time.
+      const Color color = this->color();
+      const float alpha = this->alpha();
+      const int font = this->font();
+      const HAlign h = halign();
+      const VAlign v = valign();
+      setColor(c.color);
+      setAlpha(c.alpha);
+      setFont(c.font);
+      setHAlign(c.h);
+      setVAlign(c.v);
+      if (c.kind == DrawCall::Kind::Text)
+        drawTextNow(c.sprite.x, c.sprite.y, c.str, c.lineSep, c.wrapWidth);
+      else
+        drawOutlinedTextNow(c.sprite.x, c.sprite.y, c.str, c.width, c.color, c.outline);
+      setColor(color);
+      setAlpha(alpha);
+      setFont(font);
+      setHAlign(h);
+      setVAlign(v);
+      return;
+    }
+  }
 }
 
 TexturePtr SdlCanvas::upload(SDL_Surface* s) {
@@ -256,6 +342,14 @@ SdlCanvas::Cached* SdlCanvas::spriteTexture(std::string_view name, int frame, in
 
 void SdlCanvas::drawSprite(const SpriteDraw& d) {
   if (skip_) return;
+  if (retained_) {
+    record(DrawCall::Kind::Sprite, d.sprite).sprite = d;
+    return;
+  }
+  drawSpriteNow(d);
+}
+
+void SdlCanvas::drawSpriteNow(const SpriteDraw& d) {
   const SpriteInfo& info = sprites_.info(d.sprite);
   if (info.frames <= 0 || info.width <= 0 || info.height <= 0) return;
   if (d.xscale == 0 || d.yscale == 0 || d.partWidth <= 0) return;
@@ -300,6 +394,17 @@ void SdlCanvas::drawSprite(const SpriteDraw& d) {
 
 void SdlCanvas::fillRect(const Rect& r, Color c, float alpha) {
   if (skip_) return;
+  if (retained_) {
+    DrawCall& k = record(DrawCall::Kind::Rect, {});
+    k.rect = r;
+    k.color = c;
+    k.alpha = alpha;
+    return;
+  }
+  fillRectNow(r, c, alpha);
+}
+
+void SdlCanvas::fillRectNow(const Rect& r, Color c, float alpha) {
   const int a = std::clamp(static_cast<int>(std::lround(alpha * 255)), 0, 255);
   if (a == 0) return;
   int left = roundPixel(lb_.outX(r.left)), right = roundPixel(lb_.outX(r.right));
@@ -398,6 +503,23 @@ void SdlCanvas::place(const Cached& c, float x, float y, int margin) {
 
 void SdlCanvas::drawText(float x, float y, std::string_view text, float lineSep, float wrapWidth) {
   if (skip_ || text.empty()) return;
+  if (retained_) {
+    DrawCall& k = record(DrawCall::Kind::Text, text);
+    k.sprite.x = x;
+    k.sprite.y = y;
+    k.color = color();
+    k.alpha = alpha();
+    k.font = font();
+    k.h = halign();
+    k.v = valign();
+    k.lineSep = lineSep;
+    k.wrapWidth = wrapWidth;
+    return;
+  }
+  drawTextNow(x, y, text, lineSep, wrapWidth);
+}
+
+void SdlCanvas::drawTextNow(float x, float y, std::string_view text, float lineSep, float wrapWidth) {
   const int as = alphaStep(alpha());
   if (as == 0) return;
   Cached* c = textTexture(text, font(), color(), software_ ? as : kAlphaSteps, lineSep, wrapWidth);
@@ -494,6 +616,24 @@ SdlCanvas::Cached* SdlCanvas::outlinedTexture(std::string_view text, int font, i
 void SdlCanvas::drawOutlinedText(float x, float y, std::string_view text, int width, Color fill,
                                  Color outline) {
   if (skip_ || text.empty()) return;
+  if (retained_) {
+    DrawCall& k = record(DrawCall::Kind::Outlined, text);
+    k.sprite.x = x;
+    k.sprite.y = y;
+    k.color = fill;
+    k.outline = outline;
+    k.width = width;
+    k.alpha = alpha();
+    k.font = font();
+    k.h = halign();
+    k.v = valign();
+    return;
+  }
+  drawOutlinedTextNow(x, y, text, width, fill, outline);
+}
+
+void SdlCanvas::drawOutlinedTextNow(float x, float y, std::string_view text, int width, Color fill,
+                                    Color outline) {
   const int as = alphaStep(alpha());
   if (as == 0) return;
   Cached* c = outlinedTexture(text, font(), std::max(0, width), fill, outline, software_ ? as : kAlphaSteps);

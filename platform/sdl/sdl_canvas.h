@@ -23,6 +23,12 @@ namespace platform {
 // as a texture of its own, so a frame is made of plain one-to-one copies:
 // SDL's software renderer takes about ten times longer for a colour- or
 // alpha-modulated copy than for a plain one.
+//
+// A window's canvas keeps each frame as a list of its draw calls and puts it
+// on the screen only at the end, and only when it differs from the frame on
+// show (or the window needs painting again): an idle screen costs its game
+// logic, not a redraw and a present 60 times a second. An offscreen canvas
+// draws at once, as its readers expect.
 class SdlCanvas : public Canvas {
  public:
   // Draws through a renderer the caller owns (a window's).
@@ -49,6 +55,9 @@ class SdlCanvas : public Canvas {
   // Reads the output size again; when the scale changed every cached picture is
   // made anew at the new size.
   void resize();
+  // The window lost its picture (uncovered, restored): the next frame is put on
+  // the screen even when it is the same as the last.
+  void invalidate() { stale_ = true; }
   const Letterbox& letterbox() const { return lb_; }
   bool software() const { return software_; }
   // While set, frames are run but nothing is drawn (a loop catching up).
@@ -71,6 +80,7 @@ class SdlCanvas : public Canvas {
     long spriteHits = 0, spriteMisses = 0;
     long textHits = 0, textMisses = 0;
     long rasterisations = 0;
+    long framesShown = 0, framesUnchanged = 0;  // a window's frames put on screen or left as they were
   };
   Stats stats() const;
   void clearCaches();
@@ -86,8 +96,29 @@ class SdlCanvas : public Canvas {
     SurfacePtr surface;  // ARGB8888, not premultiplied; null when the art failed to load
   };
 
+  // One call of a frame, with the draw state it used.
+  struct DrawCall {
+    enum class Kind { Sprite, Rect, Text, Outlined } kind = Kind::Sprite;
+    std::string str;  // the sprite's name or the text
+    SpriteDraw sprite;  // its name is `str`
+    Rect rect;
+    Color color, outline;
+    float alpha = 1, lineSep = -1, wrapWidth = -1;
+    int font = 0, width = 0;
+    HAlign h = HAlign::Left;
+    VAlign v = VAlign::Top;
+    bool operator==(const DrawCall& o) const;
+  };
+
   SdlCanvas(SDL_Renderer* renderer, SurfacePtr target, const SpriteCatalog& sprites);
   void init();
+  void clearNow();
+  void drawSpriteNow(const SpriteDraw& d);
+  void fillRectNow(const Rect& r, Color c, float alpha);
+  void drawTextNow(float x, float y, std::string_view text, float lineSep, float wrapWidth);
+  void drawOutlinedTextNow(float x, float y, std::string_view text, int width, Color fill, Color outline);
+  DrawCall& record(DrawCall::Kind kind, std::string_view str);
+  void replay(const DrawCall& c);
   TTF_Font* fontFor(int id);
   SDL_Surface* raster(std::string_view name, int frame, int pw, int ph);
   Cached* spriteTexture(std::string_view name, int frame, int pw, int ph, Color tint, int alphaStep);
@@ -109,6 +140,10 @@ class SdlCanvas : public Canvas {
   bool software_ = false;
   bool skip_ = false;
   Color clear_{0, 0, 0};
+  bool retained_ = false;  // a window's canvas: frames are compared before they are drawn
+  bool stale_ = true;
+  std::vector<DrawCall> frame_, shown_;
+  long framesShown_ = 0, framesUnchanged_ = 0;
   Letterbox lb_;
   std::string fontFile_;
   std::map<int, FontPtr> fonts_;

@@ -70,6 +70,30 @@ TEST(Letterbox, AWideWindowHasBarsLeftAndRight) {
   EXPECT_LT(x, 0);
 }
 
+TEST(StartWindow, OpensAtTheLargestSizeOfTheScreensShapeThatFitsTheDisplay) {
+  struct Case {
+    int usableW, usableH, frameW, frameH;
+    int w, h;
+  } cases[] = {
+      {1920, 1040, 2, 30, 1024, 768},  // room enough: the logical size
+      {1024, 768, 0, 0, 1024, 768},    // exactly enough
+      {800, 600, 0, 0, 800, 600},      // smaller, same shape
+      {1366, 728, 0, 28, 933, 700},    // a laptop's panel less its task bar, a title bar
+      {1024, 740, 0, 0, 986, 740},     // only a little too low
+      {640, 1000, 10, 40, 630, 472},   // upright: the width decides
+  };
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    platform::startWindowSize(c.usableW, c.usableH, c.frameW, c.frameH, w, h);
+    SCOPED_TRACE(std::to_string(c.usableW) + "x" + std::to_string(c.usableH));
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    // The window and its frame stay on the display.
+    EXPECT_LE(w + c.frameW, std::max(c.usableW, 1024));
+    EXPECT_LE(h + c.frameH, std::max(c.usableH, 768));
+  }
+}
+
 TEST(Letterbox, HighDensityWindowsMapPointsThroughThePixelRatio) {
   // A window of 960x540 points drawn with 1920x1080 pixels.
   Letterbox lb = Letterbox::fit(1920, 1080);

@@ -27,8 +27,8 @@ TEST(Window, AResizedWindowRedrawsItsArtAtTheNewScale) {
     d.x = 512;
     d.y = 384;
     c.drawSprite(d);
+    c.endFrame();
     SDL_Renderer* r = c.renderer();
-    SDL_RenderFlush(r);
     int h = 0;
     SDL_GetRendererOutputSize(r, &outW, &h);
     // The card's opaque columns along its middle row.
