@@ -78,12 +78,12 @@ int play(const RunOptions& options) {
 #error "the client needs the social login stand-in (platform/social)"
 #endif
 
-  platform::FileIniStore ini(folder);
+  platform::StderrLog log;
+  platform::FileIniStore ini(folder, &log);
   platform::Random random;
   random.randomize();
   platform::SystemClock clock;
   platform::Effects effects(random);
-  platform::StderrLog log;
   platform::Services services{sdl.canvas(), audio, http, ini, sdl.dialog(), social, random, clock, effects, log};
   platform::Engine engine(services);
   game::Juego juego(engine, game::Config{host, access});

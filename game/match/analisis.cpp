@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/match/finalizar_partido.h"
 #include "game/shell/guardado.h"
 #include "game/shell/panel_menu_info.h"
 #include "game/shell/redondeo.h"
@@ -48,12 +49,13 @@ void mostrarAnalisis::onCreate() {
   fase = 0;
   contador = 0;
   calcular();
+  subirResultado();
 }
 
 void mostrarAnalisis::calcular() {
   Guardado s(j.s.ini);
-  exper = redondear(s.numero(claves::config::exp, 0));
-  dinero = redondear(s.numero(claves::config::dinero, 100000));
+  exper = redondear64(s.numero(claves::config::exp, 0));
+  dinero = redondear64(s.numero(claves::config::dinero, 100000));
   nivel = redondear(s.numero(claves::config::nivel, 1));
   ataque = redondear(s.numero(claves::part::ataque, 3));
   defensa = redondear(s.numero(claves::part::defensa, 2));
@@ -66,12 +68,12 @@ void mostrarAnalisis::calcular() {
   resul = gf > gc ? 0 : gf == gc ? 1 : 2;
   prima = kPrima[resul];
   valoracion = ataque + defensa + imbatido + goleada;
-  maxExper = nivel * kExperPorNivel;
+  maxExper = static_cast<std::int64_t>(nivel) * kExperPorNivel;
   totalExper = kPorJugada * ataque + kPorJugada * defensa + kPorExtra * imbatido +
                kPorExtra * goleada + prima;
 
-  const int dineroNuevo = dinero + totalExper;
-  int experNueva = exper + totalExper;
+  const std::int64_t dineroNuevo = dinero + totalExper;
+  std::int64_t experNueva = exper + totalExper;
   int nivelNuevo = nivel;
   int aumento = 0;
   // One level at most, and what lies past the threshold is lost.
@@ -81,11 +83,18 @@ void mostrarAnalisis::calcular() {
     aumento = 1;
   }
   trace(std::to_string(experNueva));
-  s.escribir(claves::config::exp, experNueva);
-  s.escribir(claves::config::dinero, dineroNuevo);
+  s.escribir(claves::config::exp, static_cast<double>(experNueva));
+  s.escribir(claves::config::dinero, static_cast<double>(dineroNuevo));
   s.escribir(claves::config::nivel, nivelNuevo);
   s.escribir(claves::part::resul, resul);
   s.escribir(claves::part::aumento, aumento);
+}
+
+void mostrarAnalisis::subirResultado() {
+  // The reward reaches the server now, not only when the player leaves: a game
+  // closed on this screen would lose it. The result screen sends the very same
+  // values again, and the server takes that as a copy.
+  enviarSinEspera(j, fila("finalizarPartido").nombre, consultaFinalizarPartido(j.s.ini));
 }
 
 void mostrarAnalisis::onStep() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "game/shell/boton.h"
 #include "game/shell/juego.h"
 
@@ -14,9 +16,9 @@ class mostrarAnalisis : public Objeto {
   void onStep() override;
   void onDraw() override;
 
-  int exper = 0;   // before the reward; during the fill, the experience shown
-  int dinero = 0;  // before the reward
-  int nivel = 1;   // before the reward
+  std::int64_t exper = 0;   // before the reward; during the fill, the experience shown
+  std::int64_t dinero = 0;  // before the reward
+  int nivel = 1;            // before the reward
   int ataque = 0, defensa = 0;
   int gf = 0, gc = 0;
   int imbatido = 0;  // 1 when the player conceded no goal
@@ -24,8 +26,8 @@ class mostrarAnalisis : public Objeto {
   int resul = 0;     // 0 win, 1 draw, 2 loss
   int prima = 0;
   int valoracion = 0;
-  int maxExper = 0;
-  int totalExper = 0;  // the gain; during the fill, the part not yet shown
+  std::int64_t maxExper = 0;
+  std::int64_t totalExper = 0;  // the gain; during the fill, the part not yet shown
   int fase = 0;
   int contador = 0;
 
@@ -42,6 +44,7 @@ class mostrarAnalisis : public Objeto {
 
  private:
   void calcular();
+  void subirResultado();
   void revelar();
   void rellenar();
   void chispas(int cuantas, float cx, float cy, platform::Color hasta, bool grandes);

@@ -55,9 +55,10 @@ void crearPartido::atenderRespuesta() {
   LectorRegistros l = lector();
   const Club propio = leerClub(l);
   const Club rival = leerClub(l);
-  const int exp = l.entero();
-  const int dinero = l.entero();
-  const double idPartido = l.numero();
+  const std::int64_t exp = l.entero64();
+  const std::int64_t dinero = l.entero64();
+  // An id, kept as the text it came as: no number can hold every id whole.
+  const std::string idPartido = l.texto();
 
   vestir(j.buscar<camisetaVersus1>(), propio);
   vestir(j.buscar<camisetaVersus2>(), rival);
@@ -73,9 +74,9 @@ void crearPartido::atenderRespuesta() {
   s.escribir(claves::versus::c1, rival.c1);
   s.escribir(claves::versus::c2, rival.c2);
   s.escribir(claves::versus::nivel, rival.nivel);
-  s.escribir(claves::config::idPartido, numeroComoTexto(idPartido));
-  s.escribir(claves::config::dinero, dinero);
-  s.escribir(claves::config::exp, exp);
+  s.escribir(claves::config::idPartido, idPartido);
+  s.escribir(claves::config::dinero, static_cast<double>(dinero));
+  s.escribir(claves::config::exp, static_cast<double>(exp));
 
   alarm[0] = kEsperaPartido;
 }

@@ -41,8 +41,8 @@ void descargarMazo::onCreate() {
     idPartido = s.texto(claves::config::idPartido, "1");
     camiseta1 = leerCamiseta(s, claves::config::d1, claves::config::c1, claves::config::c2);
     camiseta2 = leerCamiseta(s, claves::versus::d1, claves::versus::c1, claves::versus::c2);
-    dinero = static_cast<int>(s.numero(claves::config::dinero, 0));
-    exper = static_cast<int>(s.numero(claves::config::exp, 0));
+    dinero = redondear64(s.numero(claves::config::dinero, 0));
+    exper = redondear64(s.numero(claves::config::exp, 0));
   }
   enviar(Consulta().texto("idPartido", idPartido));
 }

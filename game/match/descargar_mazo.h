@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "game/match/camiseta_partido.h"
@@ -19,8 +20,8 @@ class descargarMazo : public Controlador {
   int turno = 1;    // odd: the player attacks; even: defends; past 8 the match ends
   int ataque = 0;   // turns the player's attack scored
   int defensa = 0;  // turns the player's defence held
-  int exper = 0;    // read when the screen opens, written back at the end
-  int dinero = 0;
+  std::int64_t exper = 0;  // read when the screen opens, written back at the end
+  std::int64_t dinero = 0;
 
   camisetaPartido camiseta1;  // the player's club
   camisetaPartido camiseta2;  // the opponent's club

@@ -209,8 +209,8 @@ void ruletaJuego::terminar() {
   const panelMarcadorPartido* marcador = j.buscar<panelMarcadorPartido>();
   {
     Guardado s(j.s.ini);
-    s.escribir(claves::config::exp, m->exper);
-    s.escribir(claves::config::dinero, m->dinero);
+    s.escribir(claves::config::exp, static_cast<double>(m->exper));
+    s.escribir(claves::config::dinero, static_cast<double>(m->dinero));
     s.escribir(claves::part::ataque, m->ataque);
     s.escribir(claves::part::defensa, m->defensa);
     s.escribir(claves::part::gf, marcador ? marcador->marcador1 : 0);

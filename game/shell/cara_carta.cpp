@@ -87,7 +87,7 @@ void dibujarCarta(platform::Canvas& c, const CaraCarta& k, float x, float y, Var
   }
 }
 
-void dibujarPrecio(platform::Canvas& c, int precio, float x, float y) {
+void dibujarPrecio(platform::Canvas& c, std::int64_t precio, float x, float y) {
   centrarTexto(c);
   textoColor(c, x - 75, y - 100, 2, "$ " + std::to_string(precio), kNaranja, kBlack,
              platform::kFont2);

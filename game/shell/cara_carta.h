@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "game/shell/paleta.h"
@@ -15,7 +16,7 @@ struct CaraCarta {
   std::string nombre = "Jugador";
   int clima = 0;   // favoured weather 0..3
   int estado = 0;  // lineup flag, shown after the name on squad list cards
-  int precio = 0;
+  std::int64_t precio = 0;
   int indice = 0;
   int tipoD = 9;  // shirt design
   platform::Color c1 = devuelveColorIndice(4);
@@ -40,6 +41,6 @@ void dibujarCarta(platform::Canvas& c, const CaraCarta& carta, float x, float y,
                   int tiempo, bool conPrecio = false);
 
 // "$ <precio>" as a squad list card shows it, placed for the card at (x, y).
-void dibujarPrecio(platform::Canvas& c, int precio, float x, float y);
+void dibujarPrecio(platform::Canvas& c, std::int64_t precio, float x, float y);
 
 }  // namespace game

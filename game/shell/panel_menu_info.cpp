@@ -20,7 +20,7 @@ constexpr float kDesdeMonedasANivel = 230;
 void panelMenuInfo::onCreate() {
   sprite = "Spr_panelMenuInfo";
   Guardado gd(j.s.ini);
-  dinero = redondear(gd.numero(claves::config::dinero, 100000));
+  dinero = redondear64(gd.numero(claves::config::dinero, 100000));
   nivel = redondear(gd.numero(claves::config::nivel, 1));
 }
 

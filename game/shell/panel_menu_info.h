@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "game/shell/juego.h"
 
 namespace game {
@@ -14,7 +16,7 @@ class panelMenuInfo : public Objeto {
 
   // Other objects of the screen change the balance shown: sales, the analysis
   // count-up. The level stays as read.
-  int dinero = 0;
+  std::int64_t dinero = 0;
   int nivel = 0;
 };
 

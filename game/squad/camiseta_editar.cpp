@@ -6,8 +6,8 @@
 namespace game {
 
 int siguienteIndice(int indice, int cuantos) {
-  const int n = indice + 1;
-  return n >= 0 && n < cuantos ? n : 0;
+  // Compared before adding, so that no index, however large, overflows.
+  return indice >= 0 && indice < cuantos - 1 ? indice + 1 : 0;
 }
 
 bool editorCargando(Juego& j) { return j.buscar<descargarCamiseta>() != nullptr; }

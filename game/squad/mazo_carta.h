@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "game/shell/cara_carta.h"
@@ -24,7 +25,7 @@ class cartaJugadorMazo : public Objeto {
   std::string nombre = "Jugador";
   int pos = 0;
   int clima = 0;
-  int precio = 0;
+  std::int64_t precio = 0;
   int estado = 0;
   int indice = 0;
   int subir = 0;

@@ -46,7 +46,7 @@ void descargarMazo1::atenderRespuesta() {
     const double forma = l.numero();
     std::string nombre = l.texto();
     const int pos = l.entero();
-    const int precio = l.entero();
+    const std::int64_t precio = l.entero64();
     const int clima = l.entero();
     ++registros;
 

@@ -47,7 +47,7 @@ void guardarMazoEnArchivo(Juego& j) {
     gd.escribir(claves::seccion::MAZO, claves::mazo::estadoN(n), c->estado);
   }
   gd.escribir(claves::mazo::TOT, n);
-  if (const panelMenuInfo* p = j.buscar<panelMenuInfo>()) gd.escribir(claves::config::dinero, p->dinero);
+  if (const panelMenuInfo* p = j.buscar<panelMenuInfo>()) gd.escribir(claves::config::dinero, static_cast<double>(p->dinero));
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "game/account/verificar_identidad.h"
@@ -141,6 +143,23 @@ TEST(IdentidadInicio, AStoredIdTheServerCouldNeverTakeIsReplacedLikeAMissingOne)
       EXPECT_EQ(h.save().number("CONFIG", "fb"), fb);
     }
   }
+}
+
+TEST(IdentidadInicio, AnIdTheFileHoldsAsABareNumberIsKeptAsItsDigits) {
+  Harness h;
+  {
+    std::ofstream out(std::filesystem::path(h.saveFolder()) / "set.vkz");
+    out << "[CONFIG]\nidJugador=12345678901234567890\nfb=1\n";
+  }
+  h.server.on("crearIdentidad", "1|2|3|4|50|3000000000|");
+  h.start(game::r_inicio);
+  ASSERT_NE(h.server.last("crearIdentidad"), nullptr);
+  EXPECT_EQ(h.server.last("crearIdentidad")->value("idJugador"), "12345678901234567890");
+  EXPECT_EQ(h.save().text("CONFIG", "idJugador"), "12345678901234567890");
+  // The menu shows a balance past 32 bits as it is.
+  ASSERT_TRUE(h.runUntil([&] { return h.room() == game::r_menu; }, 5));
+  h.frames(1);
+  EXPECT_TRUE(h.shows("3000000000"));
 }
 
 struct CasoReloj {

@@ -111,3 +111,41 @@ TEST(Subida, TheServerReceivesTheTotalsAfterTheReward) {
                           {"resul", "0"}, {"nivel", "3"}, {"dinero", "1650"}, {"aumento", "1"}};
   EXPECT_EQ(r->query, esperada);
 }
+
+TEST(Subida, TheRewardGoesUpAsSoonAsItIsReckonedAndAgainFromTheResultScreen) {
+  Harness h;
+  h.server.silence("finalizarPartido");
+  guardar(h, {{"exp", 4800}, {"dinero", 1000}, {"nivel", 2}},
+          {{"ataque", 3}, {"defensa", 2}, {"gf", 5}, {"gc", 2}}, "9001");
+  h.start(game::r_analisis);
+  // Closed here, the game has already sent what the screen is about to show.
+  const Consulta esperada{{"valid", "abcde"}, {"idJugador", "9001"}, {"g1", "5"}, {"g2", "2"}, {"exp", "0"},
+                          {"resul", "0"}, {"nivel", "3"}, {"dinero", "1650"}, {"aumento", "1"}};
+  ASSERT_EQ(h.server.requestsTo("finalizarPartido").size(), 1u);
+  EXPECT_EQ(h.server.last("finalizarPartido")->query, esperada);
+  EXPECT_EQ(h.room(), game::r_analisis);
+  // Nothing waits for that copy: the screen plays out and stays.
+  h.frames(400);
+  EXPECT_EQ(h.room(), game::r_analisis);
+  EXPECT_EQ(h.server.requestsTo("finalizarPartido").size(), 1u);
+  h.clickOn(*h.find<game::botonSalirAnalisis>());
+  const auto envios = h.server.requestsTo("finalizarPartido");
+  ASSERT_EQ(envios.size(), 2u);
+  EXPECT_EQ(envios[1].query, esperada);
+}
+
+TEST(Subida, CoinsAndExperiencePastThirtyTwoBitsAreShownAndSentWhole) {
+  Harness h;
+  h.server.silence("finalizarPartido");
+  guardar(h, {{"exp", 2147483000}, {"dinero", 2147483600}, {"nivel", 900000}},
+          {{"ataque", 3}, {"defensa", 2}, {"gf", 5}, {"gc", 2}}, "9001");
+  h.start(game::r_analisis);
+  EXPECT_TRUE(h.shows("2147483600"));
+  h.frames(120 + 65);
+  EXPECT_TRUE(h.shows("2147484250"));  // 2147483600 + 650, counted up
+  const auto* r = h.server.last("finalizarPartido");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->value("dinero"), "2147484250");
+  EXPECT_EQ(r->value("exp"), "2147483650");
+  EXPECT_EQ(r->value("nivel"), "900000");
+}

@@ -119,6 +119,21 @@ TEST(Versus, TheThirteenFieldsReachThePanelsAndTheSaveFileInOrder) {
   EXPECT_EQ(s.text("CONFIG", "idPartido"), "4455");
 }
 
+TEST(Versus, TheMatchIdStaysTextAndCoinsAndExperienceKeepSixtyFourBits) {
+  Harness h;
+  h.server.on("crearPartido",
+              "Los Tigres|7|12|2|5|Rayo Norte|9|3|1|24|2147483948|3000000000|99999999999999999999999999999|");
+  h.server.silence("descargarPartido2");
+  h.start(game::r_versus);
+  h.frames(62);
+  const auto s = h.save();
+  EXPECT_EQ(s.number("CONFIG", "exp"), 2147483948.0);
+  EXPECT_EQ(s.number("CONFIG", "dinero"), 3000000000.0);
+  EXPECT_EQ(s.text("CONFIG", "idPartido"), "99999999999999999999999999999");
+  ASSERT_EQ(h.room(), game::r_juegoCartas);
+  EXPECT_EQ(h.server.last("descargarPartido2")->value("idPartido"), "99999999999999999999999999999");
+}
+
 TEST(Versus, MovesToTheMatchSixtyFramesAfterTheReply) {
   Harness h;
   h.server.on("crearPartido", kRespuesta);

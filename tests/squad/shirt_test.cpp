@@ -122,6 +122,8 @@ TEST(EditorCamiseta, APressStepsTheDesignOrTheColourAndWrapsWithoutASound) {
       {"A|26|24|3|", 0, 0, 4},
       {"A|5|0|23|", 6, 1, 24},
       {"A|30|40|-5|", 0, 0, 0},  // out of range from the server: one press lands on the first
+      {"A|2147483647|2147483647|-2147483648|", 0, 0, 0},  // at the ends of int, without overflow
+      {"A|99999999999|-99999999999|25|", 0, 0, 0},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.respuesta);
@@ -231,6 +233,23 @@ TEST(EditorCamiseta, AnUntouchedLoadedShirtIsStoredAndSentExactlyAndTheTraceHide
       "&d1=14&c1=21&c2=0&nombre=Los%20Tigres%20del%20Norte";
   EXPECT_TRUE(h.log.has(traza));
   for (const auto& l : h.log.lines) EXPECT_EQ(l.find("abcde"), std::string::npos) << l;
+}
+
+TEST(EditorCamiseta, AnUntouchedShirtOutsideTheRangesGoesUpAsIndicesTheServerCanTake) {
+  for (const char* respuesta : {"A|30|40|-5|", "A|27|25|-1|", "A|2147483647|99|-2147483648|"}) {
+    SCOPED_TRACE(respuesta);
+    Harness h;
+    editar(h, respuesta);
+    salir(h);
+    ASSERT_EQ(h.room(), game::r_guardarCamiseta);
+    const auto* q = h.server.last("guardarCamiseta");
+    ASSERT_NE(q, nullptr);
+    // 0 is what a press would make of each: the first design, and white,
+    // which is how an unknown colour already shows.
+    EXPECT_EQ(q->value("d1"), "0");
+    EXPECT_EQ(q->value("c1"), "0");
+    EXPECT_EQ(q->value("c2"), "0");
+  }
 }
 
 TEST(GuardarCamiseta, SendsTheStoredValuesOrTheirDefaultsAndOpensTheMenuOnAnyReply) {

@@ -57,7 +57,7 @@ Harness::Harness(std::uint64_t seed, game::Config config)
       random(seed),
       effects(random),
       folder_(makeTempFolder()),
-      ini_(folder_),
+      ini_(folder_, &log),
       services{canvas, audio, server, ini_, dialog, social, random, clock, effects, log},
       engine(services),
       juego(engine, std::move(config)) {

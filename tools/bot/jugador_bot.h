@@ -21,7 +21,7 @@ struct Resultado {
   bool completo = false;
   std::string fallo;  // where it got stuck, when not complete
   int gf = 0, gc = 0;
-  int monedas = 0;  // shown on the menu afterwards
+  std::int64_t monedas = 0;  // shown on the menu afterwards
   int nivel = 0;
 };
 

@@ -136,7 +136,7 @@ int jugar(Opciones o) {
           codigo = 1;
           break;
         }
-        std::printf("match %d: %d-%d coins %d level %d\n", n, r.gf, r.gc, r.monedas, r.nivel);
+        std::printf("match %d: %d-%d coins %lld level %d\n", n, r.gf, r.gc, static_cast<long long>(r.monedas), r.nivel);
         std::fflush(stdout);
       }
     }
