@@ -15,15 +15,13 @@ namespace bot {
 
 namespace {
 constexpr auto kFrameReal = std::chrono::microseconds(1000000 / platform::kFramesPerSecond);
-// A screen that waits for the server restarts itself after at most 1500
-// frames; three restarts in a row means the server is not answering.
-constexpr int kEsperaServidor = 3 * 1500;
 constexpr int kTurnosPorPartido = 8;
 }  // namespace
 
 JugadorBot::JugadorBot(platform::HttpClient& http, game::Config cfg, const std::string& carpeta,
-                       const std::string& id, std::uint64_t semilla)
-    : sprites_(platform::defaultAssetsDir()),
+                       const std::string& id, std::uint64_t semilla, Paciencia paciencia)
+    : paciencia_(paciencia),
+      sprites_(platform::defaultAssetsDir()),
       lienzo_(sprites_),
       ini_(carpeta),
       azar_(semilla),
@@ -65,25 +63,30 @@ void JugadorBot::pulsarYSoltar(const platform::Instance& i) {
 }
 
 template <class F>
-bool JugadorBot::esperar(F hecho, int frames, bool aTiempoReal) {
-  for (int n = 0; n < frames; ++n) {
+bool JugadorBot::esperar(F hecho, long frames, bool aTiempoReal) {
+  for (long n = 0; n < frames; ++n) {
     if (hecho()) return true;
     frame();
-    if (aTiempoReal) std::this_thread::sleep_for(kFrameReal);
+    if (aTiempoReal && paciencia_.tiempoReal) std::this_thread::sleep_for(kFrameReal);
   }
   return hecho();
 }
 
+template <class F>
+bool JugadorBot::esperarServidor(F hecho) {
+  // The game's screens restart and resend by themselves while this runs.
+  return esperar(hecho, static_cast<long>(paciencia_.segundos) * platform::kFramesPerSecond, true);
+}
+
 bool JugadorBot::en(game::Sala s) {
-  return esperar([&] { return juego_.sala() == s; }, kEsperaServidor, true);
+  return esperarServidor([&] { return juego_.sala() == s; });
 }
 
 bool JugadorBot::entrar(std::string& fallo) {
   juego_.iniciar();
   frame();
   // A player already linked to a social account goes straight to the menu.
-  if (!esperar([&] { return juego_.sala() == game::r_facebook || juego_.sala() == game::r_menu; },
-               kEsperaServidor, true)) {
+  if (!esperarServidor([&] { return juego_.sala() == game::r_facebook || juego_.sala() == game::r_menu; })) {
     fallo = "no identity reply";
     return false;
   }
@@ -148,19 +151,27 @@ bool JugadorBot::jugarTurno(std::string& fallo) {
   return true;
 }
 
+// Presses the match button until a match has loaded: a server that refuses
+// the versus or the download sends the game back to the menu, and a player
+// would press again.
+bool JugadorBot::empezarPartido() {
+  return esperarServidor([&] {
+    if (juego_.sala() == game::r_menu) {
+      if (auto* boton = motor_.find<game::botonPartido>()) pulsarYSoltar(*boton);
+      return false;
+    }
+    auto* m = motor_.find<game::descargarMazo>();
+    return juego_.sala() == game::r_juegoCartas && m && m->descarga == 2;
+  });
+}
+
 Resultado JugadorBot::partido() {
   Resultado r;
-  auto* boton = motor_.find<game::botonPartido>();
-  if (juego_.sala() != game::r_menu || !boton) {
+  if (juego_.sala() != game::r_menu || !motor_.find<game::botonPartido>()) {
     r.fallo = "not on the main menu";
     return r;
   }
-  pulsarYSoltar(*boton);
-  if (!en(game::r_juegoCartas) ||
-      !esperar([&] {
-        auto* m = motor_.find<game::descargarMazo>();
-        return m && m->descarga == 2;
-      }, kEsperaServidor, true)) {
+  if (!empezarPartido()) {
     r.fallo = "the match never loaded";
     return r;
   }

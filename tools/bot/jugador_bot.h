@@ -25,6 +25,18 @@ struct Resultado {
   int nivel = 0;
 };
 
+// How long the bot bears with a server that does not answer.
+struct Paciencia {
+  // The longest one step (the start, a match's download, its upload) may wait
+  // for the server, in seconds of the game's clock. The game itself resends
+  // without end; the bot, like a patient player, gives up only after this.
+  int segundos = 600;
+  // While a reply is awaited a frame lasts as long as the game's own, so that
+  // the game's time limits mean what they say; off, frames run flat out (for
+  // a server whose replies are ready at the next frame).
+  bool tiempoReal = true;
+};
+
 // The real game, headless, played by a program the way a person plays it:
 // presses where the buttons are, the strongest card on show for each slot.
 class JugadorBot {
@@ -32,7 +44,7 @@ class JugadorBot {
   // `carpeta` holds the bot's save file; `id` presets the player id, else the
   // game makes one on its first start.
   JugadorBot(platform::HttpClient& http, game::Config cfg, const std::string& carpeta,
-             const std::string& id, std::uint64_t semilla);
+             const std::string& id, std::uint64_t semilla, Paciencia paciencia = {});
 
   // First start, the social offer refused, the main menu.
   bool entrar(std::string& fallo);
@@ -46,14 +58,18 @@ class JugadorBot {
   void pulsar(const platform::Instance& i);
   void soltar(const platform::Instance& i);
   void pulsarYSoltar(const platform::Instance& i);
-  // Frames until the condition holds; while a reply is awaited a frame lasts as
-  // long as the game's own, so that the game's time limits mean what they say.
+  // Frames until the condition holds; see Paciencia for aTiempoReal.
   template <class F>
-  bool esperar(F hecho, int frames, bool aTiempoReal);
+  bool esperar(F hecho, long frames, bool aTiempoReal);
+  // Waits for the server, as long as the bot's patience lasts.
+  template <class F>
+  bool esperarServidor(F hecho);
   bool en(game::Sala s);
+  bool empezarPartido();
   bool elegir(int hueco);
   bool jugarTurno(std::string& fallo);
 
+  Paciencia paciencia_;
   platform::SpriteCatalog sprites_;
   LienzoVacio lienzo_;
   platform::SilentAudio audio_;

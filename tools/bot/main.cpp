@@ -2,10 +2,12 @@
 // player does, through the real game running without a window.
 //
 //   cartasfc-bot --host 127.0.0.1:PORT --access VALUE [--cacert file | --pin file]
-//                --matches N [--id ID]
+//                --matches N [--id ID] [--patience SECONDS]
 //   cartasfc-bot --embedded --matches N
 //
 // One line per match: its number, the score and the coins shown afterwards.
+// Like the game, the bot rides out a server that fails or does not answer;
+// it gives up only when one step has waited --patience seconds (600).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,7 @@ namespace {
 struct Opciones {
   std::string host, acceso, cacert, pin, id;
   int partidos = 1;
+  int paciencia = 600;
   bool embebido = false;
 };
 
@@ -34,8 +37,8 @@ int uso(const char* error) {
   if (error) std::fprintf(stderr, "cartasfc-bot: %s\n", error);
   std::fprintf(stderr,
                "usage: cartasfc-bot --host HOST:PORT --access VALUE [--cacert FILE | --pin FILE]\n"
-               "                    --matches N [--id ID]\n"
-               "       cartasfc-bot --embedded [--access VALUE] --matches N [--id ID]\n");
+               "                    --matches N [--id ID] [--patience SECONDS]\n"
+               "       cartasfc-bot --embedded [--access VALUE] --matches N [--id ID] [--patience SECONDS]\n");
   return 2;
 }
 
@@ -66,6 +69,13 @@ bool leer(int argc, char** argv, Opciones& o, std::string& error) {
       o.partidos = std::atoi(n.c_str());
       if (o.partidos < 1) {
         error = "--matches wants a number of 1 or more";
+        return false;
+      }
+    } else if (a == "--patience") {
+      if (!valor(n)) return false;
+      o.paciencia = std::atoi(n.c_str());
+      if (o.paciencia < 1) {
+        error = "--patience wants a number of seconds, 1 or more";
         return false;
       }
     } else if (a == "--embedded") {
@@ -122,7 +132,8 @@ int jugar(Opciones o) {
   {
     platform::CurlHttpClient cliente(http);
     const auto semilla = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    bot::JugadorBot jugador(cliente, game::Config{o.host, o.acceso}, carpeta, o.id, semilla);
+    bot::JugadorBot jugador(cliente, game::Config{o.host, o.acceso}, carpeta, o.id, semilla,
+                            bot::Paciencia{o.paciencia, true});
     std::string fallo;
     if (!jugador.entrar(fallo)) {
       std::fprintf(stderr, "cartasfc-bot: %s\n", fallo.c_str());
