@@ -12,6 +12,8 @@
 #include "game/shell/cara_carta.h"
 #include "game/shell/guardado.h"
 #include "game/shell/redondeo.h"
+#include "game/shell/texto.h"
+#include "platform/fonts.h"
 
 namespace game {
 
@@ -121,7 +123,23 @@ void ruletaJuego::elegirObjetivo() {
   hayObjetivo = true;
 }
 
+std::string_view textoResultado(int resultado) {
+  switch (resultado) {
+    case ruletaJuego::kEliminar:
+      return "¡EXPULSADO!";
+    case ruletaJuego::kSubir:
+      return "x2";
+    case ruletaJuego::kGol:
+      return "¡GOL!";
+    case ruletaJuego::kBajar:
+      return "MITAD";
+    default:
+      return {};
+  }
+}
+
 void ruletaJuego::onStep() {
+  if (avisoRestante > 0) --avisoRestante;
   double& v = g().velocidadRuleta;
   if (v > 0) {
     girar();
@@ -156,6 +174,10 @@ void ruletaJuego::aplicarResultado() {
   descargarMazo* m = j.buscar<descargarMazo>();
   panelMarcadorPartido* marcador = j.buscar<panelMarcadorPartido>();
   const int estado = g().estadoRuleta;
+  if (hayObjetivo && !textoResultado(estado).empty()) {
+    avisoResultado = estado;
+    avisoRestante = kTiempoAviso;
+  }
   if (estado == kGol) {
     // The side that attacked this turn scores.
     if (marcador) ++(delJugador ? marcador->marcador1 : marcador->marcador2);
@@ -232,6 +254,25 @@ void ruletaJuego::onDraw() {
   k.c1 = c1;
   k.c2 = c2;
   dibujarCarta(canvas(), k, x - kDistanciaCarta, y, Variante::Ruleta, g().tiempo);
+  dibujarAviso();
+}
+
+// A dark band across the card's middle with the outcome on it, in the colour
+// of its sector; it fades out over its last quarter.
+void ruletaJuego::dibujarAviso() {
+  if (avisoRestante <= 0) return;
+  static constexpr platform::Color kColores[4] = {
+      {255, 70, 60}, {90, 235, 95}, {255, 215, 64}, {100, 180, 255}};
+  platform::Canvas& c = canvas();
+  const float alfa = std::min(1.0f, static_cast<float>(avisoRestante) / (kTiempoAviso / 4.0f));
+  const float cx = x - kDistanciaCarta;
+  c.fillRect({cx - 130, y - 26, cx + 130, y + 26}, platform::kBlack, 0.65f * alfa);
+  const float antes = c.alpha();
+  c.setAlpha(alfa);
+  centrarTexto(c);
+  textoColor(c, cx, y, 3, textoResultado(avisoResultado), kColores[avisoResultado], platform::kBlack,
+             platform::kFont4);
+  c.setAlpha(antes);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "game/match/secuenciador.h"
 #include "platform/types.h"
@@ -26,6 +27,8 @@ class ruletaJuego : public baseRuletaJuego {
   static constexpr int kEsperaResultado = 60;
   static constexpr int kEsperaFin = 90;
   static constexpr int kUltimoTurno = 8;
+  // How long the outcome stays written on the target card, in frames.
+  static constexpr int kTiempoAviso = 60;
 
   // The target card as the roulette holds it.
   bool hayObjetivo = false;
@@ -37,6 +40,8 @@ class ruletaJuego : public baseRuletaJuego {
   int indiceRival = 0, formaMax2 = 0, nivelMax2 = 0;  // the opponent card (even turns)
   bool delJugador = true;  // odd turn: the player attacked
   bool resultadoAplicado = false;
+  int avisoRestante = 0;  // frames the outcome's words still show
+  int avisoResultado = -1;
 
   // Outcome codes, which are also the sectors' frames.
   enum Resultado { kEliminar = 0, kSubir = 1, kGol = 2, kBajar = 3 };
@@ -46,7 +51,11 @@ class ruletaJuego : public baseRuletaJuego {
   void girar();
   void aplicarResultado();
   void terminar();
+  void dibujarAviso();
 };
+
+// The outcome in words, as the target card shows it once the wheel has stopped.
+std::string_view textoResultado(int resultado);
 
 // One sector of the wheel; its frame is its outcome code. It turns with the
 // wheel, counterclockwise, by the wheel's speed.
@@ -55,6 +64,7 @@ class piezaRuleta : public Objeto {
   piezaRuleta(Juego& j, int codigo);
   void onCreate() override;
   void onStep() override;
+  void onDraw() override;
 
   int codigo() const { return codigo_; }
   void girar(double grados);
@@ -67,6 +77,9 @@ class piezaRuleta : public Objeto {
   static constexpr double kDesde[4] = {0, 60, 180, 240};
   static constexpr double kHasta[4] = {60, 180, 240, 360};
   static constexpr float kRadio = 140;
+  // The sector's sign stands this far from the centre, in the middle of its
+  // wedge, and is drawn upright however the wheel has turned.
+  static constexpr float kRadioSigno = 85;
 
  private:
   int codigo_;

@@ -38,6 +38,18 @@ void piezaRuleta::onStep() {
 
 void piezaRuleta::girar(double grados) { angle = static_cast<float>(normalizar(angle + grados)); }
 
+void piezaRuleta::onDraw() {
+  Objeto::onDraw();
+  const double medio = (kDesde[codigo_] + kHasta[codigo_]) / 2 + angle;
+  const double rad = medio * std::numbers::pi / 180.0;
+  platform::SpriteDraw d;
+  d.sprite = "Spr_signoRuleta";
+  d.frame = codigo_;
+  d.x = x + kRadioSigno * static_cast<float>(std::cos(rad));
+  d.y = y - kRadioSigno * static_cast<float>(std::sin(rad));  // the screen's y grows downwards
+  canvas().drawSprite(d);
+}
+
 bool piezaRuleta::contiene(float px, float py) const {
   const double dx = px - x;
   const double dy = y - py;  // the screen's y grows downwards; angles grow counterclockwise

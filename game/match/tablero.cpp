@@ -1,6 +1,11 @@
 #include "game/match/tablero.h"
 
+#include <cmath>
+#include <numbers>
+
+#include "game/match/carta_jugador.h"
 #include "game/match/carta_objetivo.h"
+#include "game/match/disposicion.h"
 #include "game/match/descargar_mazo.h"
 #include "game/match/secuenciador.h"
 #include "game/shell/paleta.h"
@@ -130,6 +135,46 @@ void botonListarPorteros::accion() {
   pos = pos >= 4 ? 1 : pos + 1;
   trace("ejecutando codigo de pos: " + std::to_string(pos));
   cambiarCartasPos(j, pos);
+}
+
+bool botonListarPorteros::llamaLaAtencion() const {
+  const descargarMazo* m = j.buscar<descargarMazo>();
+  if (!m || m->descarga != 2 || existeSecuenciador(j) || existeRuleta(j)) return false;
+  const cartaObjetivo* a = buscarCartaObjetivo(j, 1);
+  const cartaObjetivo* b = buscarCartaObjetivo(j, 2);
+  if (a && b && a->nivel > 0 && b->nivel > 0) return false;  // the table is set
+  bool esperan = false;
+  for (const cartaJugador* c : j.eng.all<cartaJugador>()) {
+    if (c->estado != 0 || c->destruir != 0 || !m->puedeJugar(c->pos)) continue;
+    if (c->x != disposicion::kFueraX) return false;  // the hand shows a card to play
+    esperan = true;
+  }
+  return esperan;
+}
+
+void botonListarPorteros::onStep() { pulso = llamaLaAtencion() ? pulso + 1 : 0; }
+
+void botonListarPorteros::onDraw() {
+  if (pulso == 0) {
+    BotonPush::onDraw();
+    return;
+  }
+  // A gold halo that swells and fades, and the button breathing with it.
+  const float fase = static_cast<float>(pulso % kPeriodoPulso) / kPeriodoPulso;
+  const float onda = 0.5f - 0.5f * std::cos(fase * 2 * std::numbers::pi_v<float>);
+  platform::SpriteDraw halo;
+  halo.sprite = sprite;
+  halo.frame = static_cast<int>(imageIndex);
+  halo.x = x;
+  halo.y = y;
+  halo.xscale = halo.yscale = 1.15f + 0.2f * onda;
+  halo.tint = kAmarillo;
+  halo.alpha = 0.25f + 0.4f * (1 - onda);
+  canvas().drawSprite(halo);
+  const float antes = xscale;
+  xscale = yscale = 1 + 0.08f * onda;
+  BotonPush::onDraw();
+  xscale = yscale = antes;
 }
 
 // --- ball ---------------------------------------------------------------------

@@ -31,14 +31,22 @@ class cronoCartas : public Objeto {
   int numero = 1;
 };
 
-// Switches the hand between the turn's two positions.
+// Switches the hand between the turn's two positions. While the hand shows no
+// card but the turn's other position still has some to play, it pulses with a
+// glow: it is the way on.
 class botonListarPorteros : public BotonPush {
  public:
   explicit botonListarPorteros(Juego& j);
   bool condicion() const override;
   void accion() override;
+  void onStep() override;
+  void onDraw() override;
+
+  bool llamaLaAtencion() const;
 
   int pos = 1;
+  int pulso = 0;  // frames of the current pulse run
+  static constexpr int kPeriodoPulso = 40;
 };
 
 // The ball: starts the turn once the table is set.

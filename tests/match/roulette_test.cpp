@@ -397,3 +397,49 @@ TEST(Ruleta, ThePlayersFirstRemainingCardIsPickedHalfAsOften) {
     }
   }
 }
+
+TEST(Ruleta, EachSectorShowsItsOwnSignUprightInItsWedgeAsTheWheelTurns) {
+  Mesa m;
+  m.girar(1);
+  for (int paso = 0; paso < 6; ++paso) {
+    m.h.frames(7);
+    const auto signos = m.h.sprites("Spr_signoRuleta");
+    ASSERT_EQ(signos.size(), 4u);
+    std::set<int> vistos;
+    for (const auto& s : signos) {
+      vistos.insert(s.frame);
+      EXPECT_EQ(s.rotation, 0.0f);  // reads the same whichever way the wheel stands
+      for (auto* p : m.h.all<game::piezaRuleta>())
+        if (p->codigo() == s.frame) EXPECT_TRUE(p->contiene(s.x, s.y)) << "sign " << s.frame << " at " << p->angle;
+    }
+    EXPECT_EQ(vistos, (std::set<int>{0, 1, 2, 3}));
+  }
+}
+
+TEST(Ruleta, TheOutcomeIsWrittenOnTheTargetCardForASecond) {
+  const std::pair<int, const char*> casos[] = {{ruletaJuego::kEliminar, "¡EXPULSADO!"},
+                                               {ruletaJuego::kSubir, "x2"},
+                                               {ruletaJuego::kGol, "¡GOL!"},
+                                               {ruletaJuego::kBajar, "MITAD"}};
+  for (const auto& [sector, palabra] : casos) {
+    for (int turno : {1, 2}) {
+      SCOPED_TRACE(palabra);
+      Mesa m;
+      m.girar(turno);
+      m.pararEn(sector);
+      m.h.frames(60);
+      EXPECT_FALSE(m.h.shows(palabra)) << "before the outcome";
+      m.h.frames(1);
+      for (int f = 0; f < ruletaJuego::kTiempoAviso - 1; ++f) {
+        const auto* t = m.h.text(palabra);
+        ASSERT_NE(t, nullptr) << "frame " << f;
+        EXPECT_EQ(t->x, ruletaJuego::kCentroX - ruletaJuego::kDistanciaCarta);
+        EXPECT_EQ(t->y, ruletaJuego::kCentroY);
+        m.h.frames(1);
+      }
+      m.h.frames(2);
+      EXPECT_NE(m.ruleta(), nullptr);
+      EXPECT_FALSE(m.h.shows(palabra)) << "after a second";
+    }
+  }
+}

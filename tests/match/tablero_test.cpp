@@ -501,3 +501,33 @@ TEST(Tablero, TheGoalCelebrationKeepsThePaceOfTheSpeedControl) {
     EXPECT_EQ(t.h.audio.timesPlayed("celebracion"), 1);
   }
 }
+
+TEST(Tablero, TheListButtonGlowsWhileTheHandShowsNothingLeftToPlay) {
+  Tablero t;
+  t.mazo()->turno = 2;  // defending: the goalkeeper shows first
+  auto* lista = t.h.find<game::botonListarPorteros>();
+  lista->pos = 1;
+  game::cambiarCartasPos(t.h.juego, 1);
+  auto brilla = [&] {
+    // Over a whole pulse, the button is drawn with a halo behind it and breathes.
+    bool halo = false, crece = false;
+    for (int f = 0; f < game::botonListarPorteros::kPeriodoPulso; ++f) {
+      t.h.frames(1);
+      const auto dibujos = t.h.sprites("Spr_botonListar");
+      halo = halo || dibujos.size() == 2;
+      for (const auto& d : dibujos) crece = crece || d.xscale > 1;
+    }
+    return halo && crece;
+  };
+  EXPECT_FALSE(brilla()) << "the goalkeeper is there to play";
+  t.jugar(mano(t.h).at(0), 1);
+  ASSERT_TRUE(t.posicionesMostradas().empty());
+  EXPECT_TRUE(brilla()) << "the defenders wait behind the button";
+  t.h.clickOn(*lista);
+  EXPECT_EQ(t.posicionesMostradas().at(0), 2);
+  EXPECT_FALSE(brilla()) << "the defenders show";
+  t.jugar(mano(t.h).at(0), 2);
+  t.h.clickOn(*lista);  // back to the goalkeepers, all played: but the table is set
+  EXPECT_TRUE(t.posicionesMostradas().empty());
+  EXPECT_FALSE(brilla());
+}

@@ -38,6 +38,7 @@ Spr_animacionEliminar 8 200 200
 Spr_celebracionGol 12 520 260
 Spr_ruletaJuego 4 380 380
 Spr_piezaRuleta 4 300 300
+Spr_signoRuleta 4 80 80
 Spr_ruletaSup 1 300 300
 Spr_flechaRuleta 1 64 40
 Spr_barraExpAnalisis 2 600 40

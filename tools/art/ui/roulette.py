@@ -25,15 +25,6 @@ def red_card(d, s=1.0):
             + rect(-10 * s, -16 * s, 9 * s, 18 * s, 3 * s, fill='#ffffff', fill_opacity=0.3))
 
 
-def badge(sign, col):
-    x, y = 20, -18
-    b = circle(x, y, 10, fill=col, stroke='#ffffff', stroke_width=2.5)
-    b += line(x - 5, y, x + 5, y, stroke='#ffffff', stroke_width=3, stroke_linecap='round')
-    if sign == '+':
-        b += line(x, y - 5, x, y + 5, stroke='#ffffff', stroke_width=3, stroke_linecap='round')
-    return b
-
-
 def pieza(k):
     a0, a1, cl, cd = SECTORS[k]
     def f(d):
@@ -46,19 +37,27 @@ def pieza(k):
         # separators along both straight edges
         for a in (a0, a1):
             b.append(line(C, C, *polar(C, C, R, a), stroke='#ffffff', stroke_opacity=0.9, stroke_width=3))
-        mid = (a0 + a1) / 2
-        px, py = polar(C, C, 85, mid)
-        # Signs are turned so that each stands upright when its wedge comes to rest
-        # under the pointer on the left: the moment the player reads it.
-        tr = f'translate({fmt(px)} {fmt(py)}) rotate({fmt(180 - mid)})'
+        return b
+    return f
+
+
+def signo(k):
+    """The sector's sign, drawn upright by the game over its turning wedge: a light
+    token, so that each sign reads on any wedge colour, and on it the sign."""
+    def f(d):
+        c = 40
+        b = [circle(c + 2, c + 3, 33, fill='#000000', fill_opacity=0.45)]
+        b.append(circle(c, c, 33, fill=d.lin([(0, '#ffffff'), (1, '#dfe6ea')], 0, 0, 0, 1), stroke='#1a1000',
+                        stroke_width=3))
+        b.append(circle(c, c, 29, fill='none', stroke=SECTORS[k][3], stroke_width=3))
         if k == 0:
-            b.append(g(red_card(d, 1.0), transform=tr))
+            b.append(g(red_card(d, 1.05), transform=f'translate({c} {c}) rotate(-12)'))
         elif k == 1:
-            b.append(g(up_arrow('#ffffff', '#0b4a15', 1.25) + badge('+', '#2e7d32'), transform=tr))
+            b.append(g(up_arrow('#2fbf3a', '#0b4a15', 0.95), transform=f'translate({c} {c - 1})'))
         elif k == 2:
-            b.append(g(ball(d, 0, 0, 24), transform=tr))
+            b.append(g(ball(d, 0, 0, 22), transform=f'translate({c} {c})'))
         else:
-            b.append(g(g(up_arrow('#ffffff', '#08306b', 1.25), transform='rotate(180)') + badge('-', '#1565c0'), transform=tr))
+            b.append(g(up_arrow('#2f7fe0', '#08306b', 0.95), transform=f'translate({c} {c + 1}) rotate(180)'))
         return b
     return f
 
@@ -121,6 +120,7 @@ def flecha(d):
 def run():
     write_sprite('Spr_ruletaJuego', 380, 380, [base(i) for i in range(4)])
     write_sprite('Spr_piezaRuleta', 300, 300, [pieza(k) for k in range(4)])
+    write_sprite('Spr_signoRuleta', 80, 80, [signo(k) for k in range(4)])
     write_sprite('Spr_ruletaSup', 300, 300, [sup])
     write_sprite('Spr_flechaRuleta', 64, 40, [flecha])
 
