@@ -1,6 +1,7 @@
 #include "game/league/barra_clasif_cartas.h"
 
 #include "game/net/direccion.h"
+#include "game/shell/propio.h"
 #include "game/shell/texto.h"
 #include "platform/fonts.h"
 
@@ -21,7 +22,9 @@ void barraClasifCartas::onDraw() {
   bar.sprite = sprite;
   bar.x = x - kMargenIzq + c.sprite(sprite).width / 2.0f;
   bar.y = y;
+  if (propio) bar.tint = kTonoPropio;
   c.drawSprite(bar);
+  if (propio) marcarPropio(c, bar.x, y, static_cast<float>(c.sprite(sprite).width), c.sprite(sprite).height);
 
   struct Celda {
     std::string texto;
@@ -29,7 +32,7 @@ void barraClasifCartas::onDraw() {
   };
   const Celda celdas[9] = {
       {std::to_string(pos), platform::kBlack},
-      {nombre, platform::kWhite},
+      {nombre, propio ? kOroPropio : platform::kWhite},
       {numeroComoTexto(jugados), kMorado},
       {numeroComoTexto(ganados), kAzul},
       {numeroComoTexto(empatados), platform::kWhite},

@@ -14,6 +14,7 @@ class barraClasifCartas : public Objeto {
 
   int pos = 0;
   std::string nombre;
+  bool propio = false;  // the player's own club: its row stands out
   double jugados = 0, ganados = 0, empatados = 0, perdidos = 0;
   double gf = 0, gc = 0, puntos = 0;
 

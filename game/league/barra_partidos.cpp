@@ -4,6 +4,7 @@
 
 #include "game/net/direccion.h"
 #include "game/shell/camiseta.h"
+#include "game/shell/propio.h"
 #include "game/shell/texto.h"
 #include "platform/fonts.h"
 
@@ -24,6 +25,14 @@ void barraPartidos::onDraw() {
   bar.x = x - kMargenIzq + c.sprite(sprite).width / 2.0f;
   bar.y = y;
   c.drawSprite(bar);
+  if (propio == 1 || propio == 2) {
+    // The player's half of the bar, from its end to the goals.
+    const float ancho = static_cast<float>(c.sprite(sprite).width);
+    const float izq = x - kMargenIzq, der = izq + ancho;
+    const float mitad = x + kGuion;
+    const float a = propio == 1 ? izq : mitad + 30, b = propio == 1 ? mitad - 30 : der;
+    marcarPropio(c, (a + b) / 2, y, b - a, c.sprite(sprite).height);
+  }
 
   dibujarCamiseta(c, x, y, escala, j1d1, j1c1, j1c2);
   dibujarCamiseta(c, x + kCamiseta2, y, escala, j2d1, j2c1, j2c2);
@@ -38,9 +47,11 @@ void barraPartidos::onDraw() {
   c.setColor(colorGoles(goles2, goles1));
   c.drawText(x + kGoles2, y, numeroComoTexto(goles2));
   c.setColor(platform::kWhite);
+  int lado = 0;
   for (const auto& [nx, nombre] : {std::pair{kNombre1, &nombre1}, std::pair{kNombre2, &nombre2}}) {
     const TextoCabido t = caber(c, *nombre, platform::kFuenteAlineacion, kCajaNombre);
     c.setFont(t.fuente);
+    c.setColor(++lado == propio ? kOroPropio : platform::kWhite);
     c.drawText(x + nx, y, t.texto);
   }
   c.setColor(antes);

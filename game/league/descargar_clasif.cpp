@@ -14,6 +14,7 @@ void descargarClasif::onCreate() {
   {
     Guardado gd(j.s.ini);
     idJugador = gd.texto(claves::config::idJugador, "123456");
+    equipo_ = gd.texto(claves::config::equipo, "");
   }
   enviar(Consulta().texto("idJugador", idJugador));
 }
@@ -25,6 +26,7 @@ void descargarClasif::atenderRespuesta() {
     barraClasifCartas* b = j.crear<barraClasifCartas>(kFilaX, kCabeceraY + kAltoFila * (n + 1));
     b->pos = ++n;
     b->nombre = r.texto();
+    b->propio = !equipo_.empty() && b->nombre == equipo_;
     b->jugados = r.numero();
     b->ganados = r.numero();
     b->empatados = r.numero();

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "game/net/controlador.h"
 
 namespace game {
@@ -18,6 +20,9 @@ class descargarClasif : public Controlador {
  protected:
   void atenderRespuesta() override;
   void dibujar() override;
+
+ private:
+  std::string equipo_;  // the player's club name as last known this run; its row stands out
 };
 
 }  // namespace game

@@ -27,6 +27,7 @@ void descargarPartidos::atenderRespuesta() {
   int n = 0;
   while (r.quedaRegistroHastaFin()) {
     barraPartidos* b = j.crear<barraPartidos>(kFilaX, kAltoFila * ++n);
+    b->propio = enCasa_ ? 1 : 2;
     b->nombre1 = r.texto();
     b->nombre2 = r.texto();
     b->goles1 = r.numero();

@@ -37,7 +37,7 @@ class mostrarAnalisis : public Objeto {
 
   // Where the screen stands, from the bar's centre.
   static constexpr float kColumnaDefensa = -288, kColumnaAtaque = -4, kColumnaResultado = 280;
-  static constexpr float kAlturaTitulos = -410, kAlturaLinea1 = -350, kAlturaLinea2 = -290;
+  static constexpr float kAlturaTitulos = -440, kAlturaLinea1 = -350, kAlturaLinea2 = -290;
   static constexpr float kAlturaTrofeo = -320, kAlturaEstrellas = -190;
   static constexpr float kAlturaPanel = -300;
   static constexpr float kAnchoBarra = 600;  // the bar art's width

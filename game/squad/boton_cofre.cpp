@@ -15,8 +15,7 @@ botonCofre::botonCofre(Juego& j, std::string imagen) : BotonPush(j, std::move(im
 void botonCofre::accion() {
   // The price is weighed against what the player sees on the panel; without a
   // panel there is no balance on show to buy with.
-  const panelMenuInfo* panel = j.buscar<panelMenuInfo>();
-  if (!panel || panel->dinero < precio) return;
+  if (!alcanza()) return;
   {
     Guardado gd(j.s.ini);
     gd.escribir(claves::carta::PRE, precio);
@@ -30,14 +29,24 @@ void botonCofre::accion() {
   j.irA(r_abrirCofre);
 }
 
+bool botonCofre::alcanza() const {
+  const panelMenuInfo* panel = j.buscar<panelMenuInfo>();
+  return panel && panel->dinero >= precio;
+}
+
 void botonCofre::onDraw() {
+  // A chest the balance does not cover is dimmed, its price in red.
+  const bool puede = alcanza();
+  blend = puede ? platform::kWhite : kTonoInalcanzable;
+  alpha = puede ? 1.0f : kAlfaInalcanzable;
   Objeto::onDraw();
   platform::Canvas& c = canvas();
   centrarTexto(c);
   // The pressed art sits 2 px lower and the price plate with it; the range
   // stands below the chest and stays put.
   const float dy = pulsado() ? 2.0f : 0.0f;
-  textoColor(c, x, y + dy, 2, std::to_string(precio), kNaranja, platform::kBlack, platform::kFont2);
+  textoColor(c, x, y + dy, 2, std::to_string(precio), puede ? kNaranja : kRojoPrecio, platform::kBlack,
+             platform::kFont2);
   textoColor(c, x, y + kBajoRango, 2, std::to_string(nMin) + " - " + std::to_string(nMax),
              platform::kBlack, platform::kWhite, platform::kFont2);
 }

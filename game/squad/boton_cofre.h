@@ -11,6 +11,8 @@ class botonCofre : public BotonPush {
   explicit botonCofre(Juego& j, std::string imagen = "Spr_cofre1");
   void accion() override;
   void onDraw() override;
+  // Whether the balance on the panel covers the price.
+  bool alcanza() const;
 
   int precio = 500;
   int nMin = 5;
@@ -18,6 +20,9 @@ class botonCofre : public BotonPush {
 
   // Where the range stands below the chest's centre, clear of the chest art.
   static constexpr float kBajoRango = 107;
+  static constexpr platform::Color kTonoInalcanzable{110, 110, 120};
+  static constexpr float kAlfaInalcanzable = 0.75f;
+  static constexpr platform::Color kRojoPrecio{255, 60, 50};
 };
 
 }  // namespace game

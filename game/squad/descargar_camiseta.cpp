@@ -48,6 +48,11 @@ void descargarCamiseta::atenderRespuesta() {
   if (pintura1camiseta* p = j.buscar<pintura1camiseta>()) p->pintura = c1;
   if (pintura2camiseta* p = j.buscar<pintura2camiseta>()) p->pintura = c2;
   if (botonNombre* b = j.buscar<botonNombre>()) b->nombre = nombre;
+  {
+    // The club's name as the server has it: the league table marks the row it names.
+    Guardado gd(j.s.ini);
+    gd.escribir(claves::config::equipo, nombre);
+  }
   destroy();
 }
 

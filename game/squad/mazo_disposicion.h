@@ -27,7 +27,9 @@ inline constexpr float kSubida = 128;
 inline constexpr float kPaso = 16;
 inline constexpr float kEstelaSobre = 230;   // marker above the rest line
 inline constexpr float kBotonesSobre = 170;  // add and sell above the rest line
-inline constexpr float kBotonesLado = 90;    // add right, sell left of the card
+// Add right, sell left of the card, their art clear of the raised card's edge so
+// that one press never lands on both.
+inline constexpr float kBotonesLado = 98;
 
 // The lineup counter, right of the screen's centre, at the top.
 inline constexpr float kContadorX = platform::kScreenWidth / 2.0f + 90;
@@ -45,7 +47,7 @@ inline constexpr int kCapaDetras = 10;
 // Fixed controls, placed clear of the lineup rows (the top row's cards reach up
 // to 80 px) so that no lineup card can hide under them, and clear of the counter.
 inline constexpr float kFlechaIzqX = 90, kFlechaDerX = 870;
-inline constexpr float kSalirX = 976, kSalirY = 36;
+inline constexpr float kSalirX = 976, kSalirY = 46;  // the whole button on the screen
 inline constexpr float kPanelX = 72, kPanelY = 32;
 
 }  // namespace game::mazo

@@ -193,3 +193,34 @@ TEST(Clasificacion, TheLongestNamesStayInTheirColumn) {
       EXPECT_LT(fila[i - 1].right, fila[i].left) << "column " << i << " at y " << barra.y;
   }
 }
+
+TEST(Clasificacion, ThePlayersOwnClubStandsOut) {
+  const std::string tabla = "Real Norte|3|3|0|0|9|1|9|Unión Pinar|3|2|0|1|5|4|6|CD Robledal|3|0|0|3|1|10|0|";
+  // The club's name as this run knows it: from matchmaking, or from the editor.
+  for (const char* via : {"versus", "editor", "none"}) {
+    SCOPED_TRACE(via);
+    Harness h;
+    if (std::string(via) == "versus") {
+      h.ini().open("set.vkz");
+      h.ini().writeString("CONFIG", "equipo", "Unión Pinar");
+      h.ini().close();
+    } else if (std::string(via) == "editor") {
+      h.server.on("descargarCamiseta", "Unión Pinar|1|2|3|");
+      h.start(game::r_camisetas);
+      h.frames(2);
+    }
+    abrir(h, tabla);
+    const bool marcado = std::string(via) != "none";
+    for (const auto& [nombre, fila] : {std::pair{"Real Norte", 1}, {"Unión Pinar", 2}, {"CD Robledal", 3}}) {
+      const float y = 15 + 30.0f * fila;
+      const bool propio = marcado && fila == 2;
+      const DrawCall* t = h.text(nombre);
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->tint == platform::kWhite, !propio) << nombre;
+      bool glaseado = false;
+      for (const auto& d : h.drawn())
+        glaseado = glaseado || (d.kind == DrawCall::Kind::Rect && d.rect.top < y && d.rect.bottom > y);
+      EXPECT_EQ(glaseado, propio) << nombre;
+    }
+  }
+}

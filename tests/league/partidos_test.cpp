@@ -9,6 +9,7 @@
 #include "game/league/descargar_partidos.h"
 #include "game/shell/botones_salida.h"
 #include "game/shell/paleta.h"
+#include "game/shell/propio.h"
 #include "platform/fonts.h"
 #include "tests/support/harness.h"
 
@@ -102,8 +103,11 @@ TEST(Resultados, HomeAndAwayKeepTheScoreSidesWhileThePlayersShirtChangesSide) {
         {"2", 350, kVerde, platform::kFuenteNombre},
         {"-", 380, platform::kWhite, platform::kFuenteNombre},
         {"1", 410, kRojo, platform::kFuenteNombre},
-        {"Mi Club", 210, platform::kWhite, platform::kFuenteAlineacion},
-        {"Rival FC", 550, platform::kWhite, platform::kFuenteAlineacion},
+        // The player's own club is the first of a home record, the second of an away one.
+        {"Mi Club", 210, c.lista.sala == game::r_partidosCasa ? game::kOroPropio : platform::kWhite,
+         platform::kFuenteAlineacion},
+        {"Rival FC", 550, c.lista.sala == game::r_partidosFuera ? game::kOroPropio : platform::kWhite,
+         platform::kFuenteAlineacion},
     };
     for (const auto& t : textos) {
       SCOPED_TRACE(t.texto);
@@ -239,6 +243,39 @@ TEST(Partidos, TheLongestNamesStayClearOfTheShirtsAndTheGoals) {
       std::sort(fila.begin(), fila.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
       for (std::size_t i = 1; i < fila.size(); ++i)
         EXPECT_LT(fila[i - 1].right, fila[i].left) << "piece " << i << " at y " << barra.y;
+    }
+  }
+}
+
+TEST(Partidos, ThePlayersOwnSideOfEveryRowStandsOut) {
+  // Home lists put the player's club first, away lists second.
+  for (const Lista& l : {kCasa, kFuera}) {
+    SCOPED_TRACE(l.endpoint);
+    Harness h;
+    abrir(h, l, "Los Tigres|Rayo Norte|2|1|3|1|2|Los Tigres|Unión Pinar|0|0|3|1|2|");
+    const bool enCasa = l.sala == game::r_partidosCasa;
+    const auto barras = h.sprites("Spr_barraPartidos");
+    ASSERT_EQ(barras.size(), 2u);
+    for (const auto& barra : barras) {
+      std::vector<DrawCall> nombres;
+      for (const auto& t : h.texts())
+        if (t.y == barra.y && (t.text == "Los Tigres" || t.text == "Rayo Norte" || t.text == "Unión Pinar"))
+          nombres.push_back(t);
+      ASSERT_EQ(nombres.size(), 2u);
+      std::sort(nombres.begin(), nombres.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+      const DrawCall& propio = nombres[enCasa ? 0 : 1];
+      const DrawCall& rival = nombres[enCasa ? 1 : 0];
+      EXPECT_NE(propio.tint, platform::kWhite);
+      EXPECT_EQ(rival.tint, platform::kWhite);
+      // The glaze covers the player's name and not the rival's.
+      bool sobrePropio = false, sobreRival = false;
+      for (const auto& d : h.drawn()) {
+        if (d.kind != DrawCall::Kind::Rect) continue;
+        sobrePropio = sobrePropio || d.rect.contains(propio.x, propio.y);
+        sobreRival = sobreRival || d.rect.contains(rival.x, rival.y);
+      }
+      EXPECT_TRUE(sobrePropio);
+      EXPECT_FALSE(sobreRival);
     }
   }
 }

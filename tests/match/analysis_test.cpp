@@ -222,3 +222,18 @@ TEST(Analisis, TheExitLeadsToTheUploadAtAnyTimeWithoutASound) {
   // The rewards were saved before anything showed.
   EXPECT_EQ(t.guardado("CONFIG", "nivel"), 3);
 }
+
+TEST(Analisis, EachHeadingSitsWithinItsHeaderStrip) {
+  Analisis t({{{"exp", 0}, {"nivel", 1}}, {{"ataque", 3}, {"defensa", 2}, {"gf", 5}, {"gc", 0}}});
+  const auto panel = t.h.sprites("Spr_panelAnalisis");
+  ASSERT_EQ(panel.size(), 1u);
+  // The panel art's coloured heading strips run from 18 to 62 px below its top.
+  const float arriba = t.h.extentOfSprite(panel[0]).top;
+  for (const char* titulo : {"DEFENSA", "ATAQUE", "RESULTADO"}) {
+    const DrawCall* d = t.h.text(titulo);
+    ASSERT_NE(d, nullptr) << titulo;
+    const float centro = d->y, alto = 34;  // font 4's size
+    EXPECT_GE(centro - alto / 2, arriba + 18) << titulo;
+    EXPECT_LE(centro + alto / 2, arriba + 62) << titulo;
+  }
+}

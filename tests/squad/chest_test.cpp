@@ -251,3 +251,27 @@ TEST(TiendaCofres, TheExitOfBothScreensGoesBackToTheMenu) {
     EXPECT_EQ(h.save().number("CONFIG", "dinero"), std::nullopt);
   }
 }
+
+TEST(TiendaCofres, ChestsTheBalanceDoesNotCoverAreDimmedWithTheirPriceInRed) {
+  Harness h;
+  guardar(h, {{"CONFIG", "dinero", 15000}});
+  h.start(game::r_cofres);
+  h.frames(1);
+  for (const int precio : {2500, 5000, 10000, 15000, 20000, 30000, 40000}) {
+    SCOPED_TRACE(precio);
+    const bool alcanza = precio <= 15000;
+    const game::botonCofre* b = cofreDe(h, precio);
+    ASSERT_NE(b, nullptr);
+    const auto arte = h.sprites(b->sprite);
+    ASSERT_EQ(arte.size(), 1u);
+    EXPECT_EQ(arte[0].alpha < 1 && arte[0].tint != platform::kWhite, !alcanza);
+    const auto texto = textoEn(h, std::to_string(precio), b->x, b->y);
+    ASSERT_TRUE(texto);
+    const platform::Color rojo{255, 60, 50}, naranja{255, 160, 64};
+    EXPECT_EQ(texto->tint, alcanza ? naranja : rojo);
+  }
+  // A press on a dimmed chest still does nothing at all.
+  h.clickOn(*cofreDe(h, 20000));
+  EXPECT_EQ(h.room(), game::r_cofres);
+  EXPECT_EQ(h.save().number("CONFIG", "dinero"), 15000);
+}

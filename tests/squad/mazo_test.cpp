@@ -295,9 +295,9 @@ TEST(Mazo, PressingAListCardRaisesItAndBringsTheMarkerTheButtonsAndItsPrice) {
   EXPECT_EQ(e->y, 410);
   auto* vender = h.find<game::botonMazoEliminar>();
   auto* anyadir = h.find<game::botonMazoAnyadir>();
-  EXPECT_EQ(vender->x, 262);
+  EXPECT_EQ(vender->x, 254);
   EXPECT_EQ(vender->y, 470);
-  EXPECT_EQ(anyadir->x, 442);
+  EXPECT_EQ(anyadir->x, 450);
   EXPECT_EQ(anyadir->y, 470);
   EXPECT_EQ(vender->objetivo, 1);
   EXPECT_EQ(anyadir->objetivo, 1);
@@ -470,4 +470,36 @@ TEST(Mazo, OnlyTheCardDrawnOnTopTakesAPress) {
   EXPECT_EQ(medio->estado, 0);
   EXPECT_EQ(portero->estado, 1);
   EXPECT_EQ(h.audio.timesPlayed("sonidoCarta"), 1);
+}
+
+TEST(Mazo, TheExitShowsWholeAndAPressOnTheRaisedCardNeverPressesAButtonToo) {
+  Harness h;
+  entrar(h, plantilla(0, 0, 0, 0, 3));
+  h.frames(1);
+  const auto salida = h.sprites("Spr_botonSalir");
+  ASSERT_EQ(salida.size(), 1u);
+  const platform::Rect s = h.extentOfSprite(salida[0]);
+  EXPECT_GE(s.top, 0);
+  EXPECT_LE(s.right, platform::kScreenWidth);
+
+  h.pressOn(*carta(h, 1));
+  h.frames(1);
+  const int antes = dinero(h);
+  game::cartaJugadorMazo* c = carta(h, 1);
+  const platform::Rect cartaVista = c->bbox();
+  // Presses along both side edges of the raised card, at the buttons' height:
+  // each only picks the card again, and nothing is sold or added.
+  const float yBotones = h.find<game::botonMazoEliminar>()->y;
+  for (const float x : {cartaVista.left + 1, cartaVista.right - 1}) {
+    h.press(x, yBotones);
+    h.release(x, yBotones);
+    h.frames(2);
+    ASSERT_EQ(carta(h, 1), c) << x;
+    EXPECT_EQ(c->destruir, 0) << x;
+    EXPECT_EQ(c->estado, 0) << x;
+    EXPECT_EQ(dinero(h), antes) << x;
+  }
+  for (const auto* b : {static_cast<const platform::Instance*>(h.find<game::botonMazoEliminar>()),
+                        static_cast<const platform::Instance*>(h.find<game::botonMazoAnyadir>())})
+    EXPECT_FALSE(b->bbox().overlaps(cartaVista));
 }
