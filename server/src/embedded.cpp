@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cartas/server/server.h"
+#include "cartas/server/sqlite_storage.h"
 #include "cartas/server/tls.h"
 
 namespace server {
@@ -21,7 +22,7 @@ class EmbeddedServer final : public Embedded {
     ServerOptions o;
     o.address = "127.0.0.1";
     o.port = 0;
-    o.databasePath = (std::filesystem::path(options.dataDir) / "cartasfc.db").string();
+    o.storage = openSqliteStorage((std::filesystem::path(options.dataDir) / "cartasfc.db").string());
     o.certificatePem = certs_.certificatePem;
     o.privateKeyPem = certs_.privateKeyPem;
     o.accessValue = options.accessValue;

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "cartas/server/game_service.h"
 #include "cartas/server/rules.h"
 #include "cartas/server/server.h"
-#include "cartas/server/sqlite_storage.h"
 #include "game_api.h"
 
 namespace server {
@@ -114,8 +114,9 @@ class Server::Impl {
   explicit Impl(ServerOptions o)
       : opt(std::move(o)), log(opt.logLevel, opt.logSink), workers(std::max(1, opt.workerThreads)) {
     if (opt.accessValue.empty()) throw std::runtime_error("the access value is not set");
-    storage = openSqliteStorage(opt.databasePath, std::make_shared<Rules>());
-    api = std::make_unique<GameApi>(*storage, opt.accessValue);
+    if (!opt.storage) throw std::runtime_error("no storage given");
+    service = std::make_unique<GameService>(*opt.storage, rules, opt.clock ? opt.clock : systemClock());
+    api = std::make_unique<GameApi>(*service, opt.accessValue);
     if (!opt.plainHttp) {
       sslContext.emplace(ssl::context::tls_server);
       sslContext->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
@@ -194,7 +195,8 @@ class Server::Impl {
 
   ServerOptions opt;
   Logger log;
-  std::unique_ptr<Storage> storage;
+  Rules rules;
+  std::unique_ptr<GameService> service;
   std::unique_ptr<GameApi> api;
   std::optional<ssl::context> sslContext;  // outlives every stream (declared before ioc)
   std::atomic<std::size_t> connections{0};

@@ -11,6 +11,7 @@
 
 
 #include "cartas/server/server.h"
+#include "cartas/server/sqlite_storage.h"
 #include "cartas/server/tls.h"
 
 namespace {
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
   server::ServerOptions o;
   o.address = get("--address").value_or("127.0.0.1");
   o.port = static_cast<std::uint16_t>(number("--port", get("--port").value_or("8443"), 0, 65535));
-  o.databasePath = get("--database").value_or("cartasfc.db");
+  std::string database = get("--database").value_or("cartasfc.db");
   o.ioThreads = static_cast<int>(number("--threads", get("--threads").value_or("4"), 1, 64));
   o.workerThreads = static_cast<int>(number("--workers", get("--workers").value_or("32"), 1, 256));
   o.maxConnections = static_cast<std::size_t>(
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    o.storage = server::openStorage(database);
     server::Server srv(std::move(o));
     srv.start();
     int received = 0;

@@ -195,6 +195,34 @@ TEST(ResendOrder, LateSquadUploadDoesNotRemoveALaterChestCard) {
   EXPECT_EQ(s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"), "7500");
 }
 
+// The fault measured in review: a real save with the same bytes as an
+// earlier one was taken for its copy. Save; buy a chest; win a match paying
+// exactly the chest's price less the new card's sale price; sell that card;
+// save again. The second save lists the same cards, flags and coins as the
+// first, and must still sell the card and store the coins.
+TEST(ResendOrder, ARealSaveThatRepeatsAnEarlierOneIsApplied) {
+  TestServer s;
+  std::string id = newPlayerId();
+  identity(s, id);
+  auto cards = squadOf(s, id);
+  std::string save = squadQuery(id, cards, 10000);
+  ASSERT_EQ(s.call("guardarMazo", save).status, 200);
+  ASSERT_EQ(s.call("cofre2", "idJugador=" + id + "&max=15&min=10&precio=7500").status, 200);
+  auto withChest = squadOf(s, id);
+  ASSERT_EQ(withChest.size(), cards.size() + 1);
+  long long salePrice = withChest.back().price;
+  s.call("crearPartido", "idJugador=" + id);
+  ASSERT_EQ(s.call("finalizarPartido", "idJugador=" + id + "&g1=2&g2=0&exp=300&resul=0&nivel=1&dinero=" +
+                                          std::to_string(10000 - salePrice) + "&aumento=0")
+                .status,
+            200);
+  ASSERT_EQ(s.call("guardarMazo", save).status, 200);  // the chest card sold
+  auto after = squadOf(s, id);
+  EXPECT_EQ(after.size(), cards.size());
+  for (const auto& c : after) EXPECT_NE(c.id, withChest.back().id);
+  EXPECT_EQ(s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"), "10000");
+}
+
 // A copy of a result that arrives only after the next match has opened must
 // not close that match with the old score.
 TEST(ResendOrder, LateResultCopyDoesNotCloseTheNextMatch) {

@@ -13,6 +13,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "cartas/server/sqlite_storage.h"
 #include "cartas/server/tls.h"
 
 namespace testing_server {
@@ -80,7 +81,7 @@ TestServer::TestServer(bool plain, const std::function<void(server::ServerOption
   server::ServerOptions o;
   o.address = "127.0.0.1";
   o.port = 0;
-  o.databasePath = dbPath_;
+  o.storage = server::openSqliteStorage(dbPath_);
   o.plainHttp = plain;
   o.certificatePem = pair.certificatePem;
   o.privateKeyPem = pair.privateKeyPem;

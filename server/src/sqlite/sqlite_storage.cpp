@@ -2,15 +2,14 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <future>
-#include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -18,12 +17,6 @@
 
 namespace server {
 namespace {
-
-std::int64_t nowMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 class Db;
 
@@ -201,75 +194,404 @@ CREATE TABLE match_cards(
   PRIMARY KEY(match_id, side, slot)
 ) WITHOUT ROWID;
 )SQL";
+// Cards, matches and clubs are as in the first schema; the second replaces
+// the single remembered chest and the two "last request" columns of a club
+// (left in place, no longer written) with a short log of applied writes.
+constexpr const char* kSchemaV2 = R"SQL(
+CREATE TABLE applied_writes(
+  id INTEGER PRIMARY KEY,
+  club_id INTEGER NOT NULL REFERENCES clubs(id),
+  kind TEXT NOT NULL,
+  request TEXT NOT NULL,
+  state_before TEXT NOT NULL,
+  state_after TEXT NOT NULL,
+  reply TEXT NOT NULL,
+  applied_at INTEGER NOT NULL
+);
+CREATE INDEX applied_writes_club ON applied_writes(club_id, id);
+DROP TABLE chest_purchases;
+)SQL";
 
-struct ClubRow {
-  std::int64_t id = 0;
-  std::int64_t league = 0;
-  ClubView view;
-  std::int64_t squadVersion = 0;
-  bool bonusPaid = false;
-  std::string lastSquadSave;
-};
+constexpr const char* kClubColumns =
+    "id, player_id, league_id, name, design, color1, color2, level, exp, coins, engaged, "
+    "squad_version, social_bonus_paid";
 
-constexpr const char* kClubByPlayer =
-    "SELECT id, league_id, name, design, color1, color2, level, exp, coins, squad_version, "
-    "social_bonus_paid, last_squad_save FROM clubs WHERE player_id = ?";
-constexpr const char* kClubById =
-    "SELECT id, league_id, name, design, color1, color2, level, exp, coins, squad_version, "
-    "social_bonus_paid, last_squad_save FROM clubs WHERE id = ?";
-
-ClubRow readClub(const Stmt& s) {
-  ClubRow r;
-  r.id = s.i64(0);
-  r.league = s.i64(1);
-  r.view.name = s.text(2);
-  r.view.shirt = {s.i32(3), s.i32(4), s.i32(5)};
-  r.view.level = s.i32(6);
-  r.view.exp = s.i64(7);
-  r.view.coins = s.i64(8);
-  r.squadVersion = s.i64(9);
-  r.bonusPaid = s.i64(10) != 0;
-  r.lastSquadSave = s.text(11);
+ClubRecord readClub(const Stmt& s, int at = 0) {
+  ClubRecord r;
+  r.id = s.i64(at);
+  r.playerId = s.text(at + 1);
+  r.league = s.i64(at + 2);
+  r.name = s.text(at + 3);
+  r.shirt = {s.i32(at + 4), s.i32(at + 5), s.i32(at + 6)};
+  r.level = s.i32(at + 7);
+  r.exp = s.i64(at + 8);
+  r.coins = s.i64(at + 9);
+  r.engaged = s.i64(at + 10) != 0;
+  r.squadVersion = s.i64(at + 11);
+  r.bonusPaid = s.i64(at + 12) != 0;
   return r;
 }
 
-std::optional<ClubRow> clubByPlayer(Db& db, const std::string& pid) {
-  auto s = db.prepareBound(kClubByPlayer, pid);
-  if (!s->step()) return std::nullopt;
-  return readClub(*s);
+constexpr const char* kMatchColumns =
+    "id, league_id, player_club, opponent_club, home_club, away_club, squad_version, status, "
+    "home_goals, away_goals, created_at, finished_at";
+
+MatchRecord readMatch(const Stmt& s) {
+  MatchRecord m;
+  m.id = s.i64(0);
+  m.league = s.i64(1);
+  m.playerClub = s.i64(2);
+  m.opponentClub = s.i64(3);
+  m.homeClub = s.i64(4);
+  m.awayClub = s.i64(5);
+  m.squadVersion = s.i64(6);
+  m.status = static_cast<MatchStatus>(s.i32(7));
+  m.homeGoals = s.i32(8);
+  m.awayGoals = s.i32(9);
+  m.createdAt = s.i64(10);
+  m.finishedAt = s.isNull(11) ? 0 : s.i64(11);
+  return m;
 }
 
-ClubRow clubById(Db& db, std::int64_t id) {
-  auto s = db.prepareBound(kClubById, id);
-  if (!s->step()) throw std::runtime_error("club vanished");
-  return readClub(*s);
+std::string sql(std::string_view a, std::string_view b, std::string_view c = {}) {
+  return std::string(a) + std::string(b) + std::string(c);
 }
 
-bool hasUnpaidLink(Db& db, const std::string& pid) {
-  auto s = db.prepareBound("SELECT 1 FROM social_links WHERE social_id = ? LIMIT 1", pid);
-  return s->step();
+// Statements are cached by their text; these are built once.
+const std::string kSelClubByPlayer = sql("SELECT ", kClubColumns, " FROM clubs WHERE player_id = ?");
+const std::string kSelClubById = sql("SELECT ", kClubColumns, " FROM clubs WHERE id = ?");
+const std::string kSelClubsInLeague =
+    sql("SELECT ", kClubColumns, " FROM clubs WHERE league_id = ? ORDER BY id");
+const std::string kSelFreeClub = sql("SELECT ", kClubColumns,
+                                     " FROM clubs WHERE player_id IS NULL AND engaged = 0 "
+                                     "ORDER BY league_id, id LIMIT 1");
+const std::string kSelOpenMatch =
+    sql("SELECT ", kMatchColumns, " FROM matches WHERE player_club = ? AND status = 0");
+const std::string kSelPlayedInLeague =
+    sql("SELECT ", kMatchColumns, " FROM matches WHERE league_id = ? AND status = 1 ORDER BY id");
+const std::string kSelPlayedHome =
+    sql("SELECT ", kMatchColumns,
+        " FROM matches WHERE home_club = ? AND status = 1 ORDER BY finished_at DESC, id DESC "
+        "LIMIT ?");
+const std::string kSelPlayedAway =
+    sql("SELECT ", kMatchColumns,
+        " FROM matches WHERE away_club = ? AND status = 1 ORDER BY finished_at DESC, id DESC "
+        "LIMIT ?");
+
+CardRecord readCard(const Stmt& s, int at) {
+  CardRecord c;
+  c.id = s.i64(at);
+  c.club = s.i64(at + 1);
+  c.lineup = s.i64(at + 2) != 0;
+  c.face.level = s.i32(at + 3);
+  c.face.form = s.i32(at + 4);
+  c.face.name = s.text(at + 5);
+  c.face.pos = s.i32(at + 6);
+  c.face.weather = s.i32(at + 7);
+  c.face.price = s.i64(at + 8);
+  return c;
 }
 
-// A write job runs inside the writer's batch transaction; its result is
-// handed out only after the batch has committed.
-struct Job {
-  virtual ~Job() = default;
-  std::string squadOwner;  // the player whose squad this job may change, if any
-  virtual void run(Db& db) = 0;
-  virtual void finish(std::exception_ptr error) = 0;
+using Squad = std::shared_ptr<const std::vector<CardRecord>>;
+
+// Squads as last read, by club, and the club of each player seen. Reads are
+// most of the traffic and a squad changes only by writes of this process
+// (one server per database file), which report every club whose cards they
+// touched once their batch has committed.
+class SquadCache {
+ public:
+  static constexpr std::size_t kMaxSquads = 20000;  // a few tens of MB at most
+
+  std::uint64_t generation() {
+    std::lock_guard lock(mutex_);
+    return generation_;
+  }
+  std::optional<std::int64_t> clubOf(const std::string& playerId) {
+    std::lock_guard lock(mutex_);
+    auto it = clubOfPlayer_.find(playerId);
+    if (it == clubOfPlayer_.end()) return std::nullopt;
+    return it->second;
+  }
+  Squad squad(std::int64_t clubId) {
+    std::lock_guard lock(mutex_);
+    auto it = squads_.find(clubId);
+    return it == squads_.end() ? nullptr : it->second;
+  }
+  // Kept only if no write committed since the read began (`seen`): a squad
+  // read from an older snapshot must never outlive the write that replaced it.
+  void keep(std::uint64_t seen, const std::string& playerId, std::int64_t clubId, Squad squad) {
+    std::lock_guard lock(mutex_);
+    if (generation_ != seen) return;
+    if (squads_.size() >= kMaxSquads) squads_.clear(), clubOfPlayer_.clear();
+    squads_[clubId] = std::move(squad);
+    clubOfPlayer_[playerId] = clubId;  // a human's club never changes
+  }
+  void forget(const std::set<std::int64_t>& clubs) {
+    if (clubs.empty()) return;
+    std::lock_guard lock(mutex_);
+    for (auto id : clubs) squads_.erase(id);
+    ++generation_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::int64_t, Squad> squads_;
+  std::unordered_map<std::string, std::int64_t> clubOfPlayer_;
+  std::uint64_t generation_ = 0;
 };
 
-template <class R, class F>
-struct JobImpl : Job {
-  explicit JobImpl(F f) : fn(std::move(f)) {}
-  void run(Db& db) override { result = fn(db); }
-  void finish(std::exception_ptr error) override {
-    if (error) promise.set_exception(error);
-    else promise.set_value(std::move(*result));
+// The reads, over one connection; the transaction opens with the first
+// statement, so a read served from the cache costs no SQL at all.
+class Reads : public virtual StoreReader {
+ public:
+  Reads(Db& db, SquadCache& cache, bool inWriter) : db_(db), cache_(cache), inWriter_(inWriter) {}
+  ~Reads() override {
+    if (begun_) {
+      try {
+        db_.exec("COMMIT");
+      } catch (...) {
+      }
+    }
   }
-  F fn;
-  std::optional<R> result;
-  std::promise<R> promise;
+
+  std::optional<ClubRecord> clubByPlayer(const std::string& playerId) override {
+    auto s = q(kSelClubByPlayer.c_str(), playerId);
+    if (!s->step()) return std::nullopt;
+    return readClub(*s);
+  }
+  std::optional<ClubRecord> clubById(std::int64_t id) override {
+    auto s = q(kSelClubById.c_str(), id);
+    if (!s->step()) return std::nullopt;
+    return readClub(*s);
+  }
+  std::vector<ClubRecord> clubsInLeague(std::int64_t league) override {
+    auto s = q(kSelClubsInLeague.c_str(), league);
+    std::vector<ClubRecord> out;
+    while (s->step()) out.push_back(readClub(*s));
+    return out;
+  }
+  std::optional<ClubRecord> oldestFreeComputerClub() override {
+    auto s = q(kSelFreeClub.c_str());
+    if (!s->step()) return std::nullopt;
+    return readClub(*s);
+  }
+
+  std::vector<CardRecord> cards(std::int64_t clubId) override {
+    auto s = q("SELECT id, club_id, lineup, level, form, name, pos, weather, price FROM cards "
+               "WHERE club_id = ? ORDER BY id",
+               clubId);
+    std::vector<CardRecord> out;
+    while (s->step()) out.push_back(readCard(*s, 0));
+    return out;
+  }
+
+  std::optional<std::vector<CardRecord>> cardsOfPlayer(const std::string& playerId) override {
+    if (inWriter_) {
+      auto club = clubByPlayer(playerId);
+      if (!club) return std::nullopt;
+      return cards(club->id);
+    }
+    std::uint64_t seen = cache_.generation();
+    if (auto club = cache_.clubOf(playerId))
+      if (Squad hit = cache_.squad(*club)) return *hit;
+    auto s = q("SELECT k.id, c.id, c.club_id, c.lineup, c.level, c.form, c.name, c.pos, "
+               "c.weather, c.price FROM clubs k LEFT JOIN cards c ON c.club_id = k.id "
+               "WHERE k.player_id = ? ORDER BY c.id",
+               playerId);
+    std::optional<std::int64_t> clubId;
+    std::vector<CardRecord> out;
+    while (s->step()) {
+      clubId = s->i64(0);
+      if (!s->isNull(1)) out.push_back(readCard(*s, 1));
+    }
+    if (!clubId) return std::nullopt;
+    cache_.keep(seen, playerId, *clubId, std::make_shared<const std::vector<CardRecord>>(out));
+    return out;
+  }
+
+  bool socialLinkNoted(const std::string& socialId) override {
+    return q("SELECT 1 FROM social_links WHERE social_id = ? LIMIT 1", socialId)->step();
+  }
+
+  std::optional<MatchRecord> openMatch(std::int64_t playerClub) override {
+    auto s = q(kSelOpenMatch.c_str(), playerClub);
+    if (!s->step()) return std::nullopt;
+    return readMatch(*s);
+  }
+  std::optional<std::vector<CardFace>> matchCards(std::int64_t matchId) override {
+    auto s = q("SELECT level, form, name, pos, weather FROM match_cards WHERE match_id = ? "
+               "ORDER BY side, slot",
+               matchId);
+    std::vector<CardFace> out;
+    while (s->step()) {
+      CardFace c;
+      c.level = s->i32(0);
+      c.form = s->i32(1);
+      c.name = s->text(2);
+      c.pos = s->i32(3);
+      c.weather = s->i32(4);
+      out.push_back(std::move(c));
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+  }
+  std::vector<MatchRecord> playedMatchesInLeague(std::int64_t league) override {
+    auto s = q(kSelPlayedInLeague.c_str(), league);
+    std::vector<MatchRecord> out;
+    while (s->step()) out.push_back(readMatch(*s));
+    return out;
+  }
+  std::vector<MatchRecord> playedMatchesOf(std::int64_t clubId, bool home, int limit) override {
+    auto s = q(home ? kSelPlayedHome.c_str() : kSelPlayedAway.c_str(), clubId, limit);
+    std::vector<MatchRecord> out;
+    while (s->step()) out.push_back(readMatch(*s));
+    return out;
+  }
+
+  std::vector<WriteRecord> writes(std::int64_t clubId) override {
+    auto s = q("SELECT id, club_id, kind, request, state_before, state_after, reply, applied_at "
+               "FROM applied_writes WHERE club_id = ? ORDER BY id",
+               clubId);
+    std::vector<WriteRecord> out;
+    while (s->step()) {
+      WriteRecord w;
+      w.id = s->i64(0);
+      w.club = s->i64(1);
+      w.kind = s->text(2);
+      w.request = s->text(3);
+      w.before = s->text(4);
+      w.after = s->text(5);
+      w.reply = s->text(6);
+      w.appliedAt = s->i64(7);
+      out.push_back(std::move(w));
+    }
+    return out;
+  }
+
+ protected:
+  template <class... Args>
+  std::unique_ptr<Stmt> q(const char* text, const Args&... args) {
+    if (!inWriter_ && !begun_) {
+      db_.exec("BEGIN");
+      begun_ = true;
+    }
+    return db_.prepareBound(text, args...);
+  }
+
+  Db& db_;
+  SquadCache& cache_;
+  bool inWriter_;
+  bool begun_ = false;
+};
+
+// The writes, inside the writer's batch transaction; remembers every club
+// whose cards it touched so that the cache can forget them after the commit.
+class Writes final : public Reads, public StoreWriter {
+ public:
+  Writes(Db& db, SquadCache& cache, std::set<std::int64_t>& touched)
+      : Reads(db, cache, true), touched_(touched) {}
+
+  std::int64_t insertLeague() override {
+    db_.run("INSERT INTO leagues DEFAULT VALUES");
+    return db_.lastId();
+  }
+  std::int64_t insertClub(const ClubRecord& c) override {
+    if (c.playerId.empty()) {
+      db_.run("INSERT INTO clubs(player_id, league_id, name, design, color1, color2, level, exp, "
+              "coins, engaged, squad_version, social_bonus_paid) VALUES(NULL,?,?,?,?,?,?,?,?,?,?,?)",
+              c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp,
+              c.coins, c.engaged, c.squadVersion, c.bonusPaid);
+    } else {
+      db_.run("INSERT INTO clubs(player_id, league_id, name, design, color1, color2, level, exp, "
+              "coins, engaged, squad_version, social_bonus_paid) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)",
+              c.playerId, c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2,
+              c.level, c.exp, c.coins, c.engaged, c.squadVersion, c.bonusPaid);
+    }
+    return db_.lastId();
+  }
+  void updateClub(const ClubRecord& c) override {
+    db_.run("UPDATE clubs SET league_id = ?, name = ?, design = ?, color1 = ?, color2 = ?, "
+            "level = ?, exp = ?, coins = ?, engaged = ?, squad_version = ?, "
+            "social_bonus_paid = ? WHERE id = ?",
+            c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp,
+            c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.id);
+    if (db_.changes() != 1) throw std::runtime_error("club to update does not exist");
+  }
+  void deleteClub(std::int64_t id) override {
+    db_.run("DELETE FROM cards WHERE club_id = ?", id);
+    db_.run("DELETE FROM applied_writes WHERE club_id = ?", id);
+    db_.run("DELETE FROM clubs WHERE id = ?", id);
+    touched_.insert(id);
+  }
+
+  std::int64_t insertCard(std::int64_t clubId, const CardFace& f, bool lineup) override {
+    db_.run("INSERT INTO cards(club_id, level, form, name, pos, weather, price, lineup) "
+            "VALUES(?,?,?,?,?,?,?,?)",
+            clubId, f.level, f.form, f.name, f.pos, f.weather, f.price, lineup);
+    touched_.insert(clubId);
+    return db_.lastId();
+  }
+  void setLineup(std::int64_t cardId, bool lineup) override {
+    touched_.insert(clubOfCard(cardId));
+    db_.run("UPDATE cards SET lineup = ? WHERE id = ?", lineup, cardId);
+  }
+  void deleteCard(std::int64_t cardId) override {
+    touched_.insert(clubOfCard(cardId));
+    db_.run("DELETE FROM cards WHERE id = ?", cardId);
+  }
+
+  void noteSocialLink(const std::string& socialId, const std::string& playerId,
+                      std::int64_t at) override {
+    db_.run("INSERT OR IGNORE INTO social_links(social_id, player_id, noted_at) VALUES(?, ?, ?)",
+            socialId, playerId, at);
+  }
+
+  std::int64_t insertMatch(const MatchRecord& m, const std::vector<CardFace>& cards) override {
+    db_.run("INSERT INTO matches(league_id, player_club, opponent_club, home_club, away_club, "
+            "squad_version, status, home_goals, away_goals, created_at, finished_at) "
+            "VALUES(?,?,?,?,?,?,?,?,?,?,?)",
+            m.league, m.playerClub, m.opponentClub, m.homeClub, m.awayClub, m.squadVersion,
+            static_cast<int>(m.status), m.homeGoals, m.awayGoals, m.createdAt,
+            m.finishedAt);
+    std::int64_t id = db_.lastId();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      const CardFace& c = cards[i];
+      db_.run("INSERT INTO match_cards(match_id, side, slot, level, form, name, pos, weather) "
+              "VALUES(?,?,?,?,?,?,?,?)",
+              id, static_cast<int>(i / 11), static_cast<int>(i % 11) + 1, c.level, c.form,
+              c.name, c.pos, c.weather);
+    }
+    return id;
+  }
+  void updateMatch(const MatchRecord& m) override {
+    db_.run("UPDATE matches SET status = ?, home_goals = ?, away_goals = ?, finished_at = ? "
+            "WHERE id = ?",
+            static_cast<int>(m.status), m.homeGoals, m.awayGoals, m.finishedAt, m.id);
+  }
+
+  std::int64_t recordWrite(const WriteRecord& w) override {
+    db_.run("INSERT INTO applied_writes(club_id, kind, request, state_before, state_after, "
+            "reply, applied_at) VALUES(?,?,?,?,?,?,?)",
+            w.club, w.kind, w.request, w.before, w.after, w.reply, w.appliedAt);
+    return db_.lastId();
+  }
+  void forgetWrites(std::int64_t clubId, std::int64_t before) override {
+    db_.run("DELETE FROM applied_writes WHERE club_id = ? AND applied_at < ?", clubId, before);
+  }
+
+ private:
+  std::int64_t clubOfCard(std::int64_t cardId) {
+    auto s = db_.prepareBound("SELECT club_id FROM cards WHERE id = ?", cardId);
+    return s->step() ? s->i64(0) : 0;
+  }
+  std::set<std::int64_t>& touched_;
+};
+
+// A write job runs inside the writer's batch transaction; its caller hears
+// of it only after the batch has committed.
+struct Job {
+  const std::function<void(StoreWriter&)>* work = nullptr;
+  std::promise<void> done;
 };
 
 std::uint64_t nextStorageId() {
@@ -279,8 +601,8 @@ std::uint64_t nextStorageId() {
 
 class SqliteStorage final : public Storage {
  public:
-  SqliteStorage(const std::string& path, std::shared_ptr<Rules> rules)
-      : path_(path), rules_(std::move(rules)), writerDb_(std::make_unique<Db>(path, true)) {
+  explicit SqliteStorage(const std::string& path)
+      : path_(path), writerDb_(std::make_unique<Db>(path, true)) {
     migrate();
     writer_ = std::thread([this] { writerLoop(); });
   }
@@ -294,372 +616,36 @@ class SqliteStorage final : public Storage {
     writer_.join();
   }
 
-  ClubView identity(const std::string& pid) override {
+  void read(const std::function<void(StoreReader&)>& work) override {
+    Reads r(readerDb(), cache_, false);
+    work(r);
+  }
+
+  void write(const std::function<void(StoreWriter&)>& work) override {
+    Job job;
+    job.work = &work;
+    auto future = job.done.get_future();
     {
-      Reader r(*this);
-      if (auto club = clubByPlayer(r.db(), pid)) {
-        if (club->bonusPaid || !hasUnpaidLink(r.db(), pid)) return club->view;
-      }
+      std::lock_guard lock(mutex_);
+      if (stopping_) throw std::runtime_error("storage is shutting down");
+      queue_.push_back(&job);
     }
-    return write<ClubView>([this, pid](Db& db) {
-      auto club = clubByPlayer(db, pid);
-      std::int64_t id = club ? club->id : createHumanClub(db, pid);
-      ClubRow row = clubById(db, id);
-      if (!row.bonusPaid && hasUnpaidLink(db, pid)) {
-        db.run("UPDATE clubs SET coins = coins + ?, social_bonus_paid = 1 WHERE id = ?",
-               kSocialBonus, id);
-        row = clubById(db, id);
-      }
-      return row.view;
-    });
-  }
-
-  void noteSocialLink(const std::string& pid, const std::string& socialId) override {
-    write<bool>([pid, socialId](Db& db) {
-      db.run("INSERT OR IGNORE INTO social_links(social_id, player_id, noted_at) VALUES(?, ?, ?)",
-             socialId, pid, nowMillis());
-      return true;
-    });
-  }
-
-  MatchOutcome createMatch(const std::string& pid) override {
-    return write<MatchOutcome>([this, pid](Db& db) { return createMatchIn(db, pid); });
-  }
-
-  std::optional<std::vector<CardFace>> matchCards(std::int64_t matchId) override {
-    Reader r(*this);
-    auto s = r.db().prepareBound(
-        "SELECT level, form, name, pos, weather FROM match_cards WHERE match_id = ? "
-        "ORDER BY side, slot",
-        matchId);
-    std::vector<CardFace> cards;
-    while (s->step()) {
-      CardFace c;
-      c.level = s->i32(0);
-      c.form = s->i32(1);
-      c.name = s->text(2);
-      c.pos = s->i32(3);
-      c.weather = s->i32(4);
-      cards.push_back(std::move(c));
-    }
-    if (cards.size() != 22) return std::nullopt;
-    return cards;
-  }
-
-  Outcome finishMatch(const std::string& pid, const MatchResult& res) override {
-    // The open match closes once; a copy that arrives after it closed finds
-    // no open match and is only acknowledged. A copy that arrives so late
-    // that the next match is already open is recognised by its values: two
-    // real results never carry the same experience, level and coins, since
-    // every match adds at least a few coins and experience (or a level).
-    std::string fp = std::to_string(res.goalsFor) + ":" + std::to_string(res.goalsAgainst) + ":" +
-                     std::to_string(res.exp) + ":" + std::to_string(res.resultCode) + ":" +
-                     std::to_string(res.level) + ":" + std::to_string(res.coins) + ":" +
-                     std::to_string(res.levelUp);
-    return write<Outcome>([pid, res, fp](Db& db) {
-      auto club = clubByPlayer(db, pid);
-      if (!club) return Outcome::kNoPlayer;
-      {
-        auto last = db.prepareBound("SELECT last_result FROM clubs WHERE id = ?", club->id);
-        if (last->step() && last->text(0) == fp) return Outcome::kRepeated;
-      }
-      auto open = db.prepareBound(
-          "SELECT id, home_club FROM matches WHERE player_club = ? AND status = 0", club->id);
-      if (!open->step()) return Outcome::kRepeated;  // already closed: acknowledge only
-      std::int64_t matchId = open->i64(0);
-      bool home = open->i64(1) == club->id;
-      open.reset();
-      db.run("UPDATE matches SET status = 1, home_goals = ?, away_goals = ?, finished_at = ? "
-             "WHERE id = ?",
-             home ? res.goalsFor : res.goalsAgainst, home ? res.goalsAgainst : res.goalsFor,
-             nowMillis(), matchId);
-      db.run("UPDATE clubs SET exp = ?, level = ?, coins = ?, last_result = ? WHERE id = ?",
-             res.exp, res.level, res.coins, fp, club->id);
-      return Outcome::kDone;
-    });
-  }
-
-  std::optional<std::vector<SquadCard>> squad(const std::string& pid) override {
-    std::uint64_t seen;
-    {
-      std::lock_guard lock(cacheMutex_);
-      auto it = squadCache_.find(pid);
-      if (it != squadCache_.end()) return *it->second;
-      seen = cacheInvalidations_;
-    }
-    auto cards = readSquad(pid);
-    if (cards) {
-      // Kept only if no write committed since this read began: a squad read
-      // from an older snapshot must never outlive the write that replaced it.
-      std::lock_guard lock(cacheMutex_);
-      if (cacheInvalidations_ == seen) {
-        if (squadCache_.size() >= kSquadCacheSize) squadCache_.clear();
-        squadCache_[pid] = std::make_shared<const std::vector<SquadCard>>(*cards);
-      }
-    }
-    return cards;
-  }
-
- private:
-  std::optional<std::vector<SquadCard>> readSquad(const std::string& pid) {
-    Reader r(*this);
-    auto s = r.db().prepareBound(
-        "SELECT c.id, c.lineup, c.level, c.form, c.name, c.pos, c.price, c.weather "
-        "FROM clubs k JOIN cards c ON c.club_id = k.id WHERE k.player_id = ? ORDER BY c.id",
-        pid);
-    std::vector<SquadCard> cards;
-    while (s->step()) {
-      SquadCard c;
-      c.id = s->i64(0);
-      c.lineup = s->i64(1) != 0;
-      c.face.level = s->i32(2);
-      c.face.form = s->i32(3);
-      c.face.name = s->text(4);
-      c.face.pos = s->i32(5);
-      c.face.price = s->i64(6);
-      c.face.weather = s->i32(7);
-      cards.push_back(std::move(c));
-    }
-    s.reset();
-    if (cards.empty() && !clubByPlayer(r.db(), pid)) return std::nullopt;
-    return cards;
-  }
-
-  // Runs after a batch has committed and before anyone hears of it.
-  void forgetSquads(const std::vector<std::unique_ptr<Job>>& batch) {
-    std::lock_guard lock(cacheMutex_);
-    bool any = false;
-    for (const auto& job : batch) {
-      if (job->squadOwner.empty()) continue;
-      squadCache_.erase(job->squadOwner);
-      any = true;
-    }
-    if (any) ++cacheInvalidations_;
-  }
-
- public:
-  Outcome saveSquad(const std::string& pid, const std::vector<SquadEntry>& entries,
-                    std::int64_t coins) override {
-    // The fingerprint of the save as sent: a resend carries the same one, and
-    // a later genuine save differs from it because a chest or a match in
-    // between changes the list or the coins the client sends.
-    std::string fp;
-    for (const auto& e : entries) fp += std::to_string(e.cardId) + (e.lineup ? ":1," : ":0,");
-    fp += ";" + std::to_string(coins);
-    return write<Outcome>([pid, entries, coins, fp](Db& db) {
-      auto club = clubByPlayer(db, pid);
-      if (!club) return Outcome::kNoPlayer;
-      if (club->lastSquadSave == fp) return Outcome::kRepeated;
-      std::map<std::int64_t, int> own;  // card id -> position
-      {
-        auto s = db.prepareBound("SELECT id, pos FROM cards WHERE club_id = ?", club->id);
-        while (s->step()) own[s->i64(0)] = s->i32(1);
-      }
-      std::map<std::int64_t, bool> keep;
-      std::vector<int> lineup;
-      for (const auto& e : entries) {
-        auto it = own.find(e.cardId);
-        if (it == own.end()) continue;  // not this player's card: ignored
-        keep[e.cardId] = e.lineup;
-        if (e.lineup) lineup.push_back(it->second);
-      }
-      if (!Rules::validLineup(lineup)) return Outcome::kRejected;
-      for (const auto& [id, pos] : own) {
-        auto k = keep.find(id);
-        if (k == keep.end()) {
-          db.run("DELETE FROM cards WHERE id = ? AND club_id = ?", id, club->id);
-        } else {
-          db.run("UPDATE cards SET lineup = ? WHERE id = ? AND club_id = ?", k->second, id,
-                 club->id);
-        }
-      }
-      db.run("UPDATE clubs SET coins = ?, last_squad_save = ?, squad_version = squad_version + 1 "
-             "WHERE id = ?",
-             coins, fp, club->id);
-      return Outcome::kDone;
-    }, pid);
-  }
-
-  ChestOutcome buyChest(const std::string& pid, int minLevel, int maxLevel,
-                        std::int64_t balance) override {
-    return write<ChestOutcome>([this, pid, minLevel, maxLevel, balance](Db& db) {
-      ChestOutcome out;
-      auto club = clubByPlayer(db, pid);
-      if (!club) {
-        out.outcome = Outcome::kNoPlayer;
-        return out;
-      }
-      // A resend carries the same range and the same balance, and arrives
-      // while the stored coins still equal that balance. A later purchase of
-      // the same chest cannot look like that: after a chest the coins only
-      // change on the server (match, squad save), so a new purchase sends a
-      // balance below the stored coins.
-      {
-        auto last = db.prepareBound(
-            "SELECT min_level, max_level, balance, level, form, name, pos, weather, price "
-            "FROM chest_purchases WHERE club_id = ?",
-            club->id);
-        if (last->step() && last->i32(0) == minLevel && last->i32(1) == maxLevel &&
-            last->i64(2) == balance && club->view.coins == balance) {
-          out.outcome = Outcome::kRepeated;
-          out.card.level = last->i32(3);
-          out.card.form = last->i32(4);
-          out.card.name = last->text(5);
-          out.card.pos = last->i32(6);
-          out.card.weather = last->i32(7);
-          out.card.price = last->i64(8);
-          return out;
-        }
-      }
-      {
-        auto n = db.prepareBound("SELECT count(*) FROM cards WHERE club_id = ?", club->id);
-        n->step();
-        if (n->i64(0) >= kSquadLimit) {
-          out.outcome = Outcome::kRejected;
-          return out;
-        }
-      }
-      out.card = rules_->chestCard(minLevel, maxLevel);
-      insertCard(db, club->id, out.card, false);
-      db.run("INSERT INTO chest_purchases(club_id, min_level, max_level, balance, level, form, "
-             "name, pos, weather, price) VALUES(?,?,?,?,?,?,?,?,?,?) "
-             "ON CONFLICT(club_id) DO UPDATE SET min_level=excluded.min_level, "
-             "max_level=excluded.max_level, balance=excluded.balance, level=excluded.level, "
-             "form=excluded.form, name=excluded.name, pos=excluded.pos, "
-             "weather=excluded.weather, price=excluded.price",
-             club->id, minLevel, maxLevel, balance, out.card.level, out.card.form, out.card.name,
-             out.card.pos, out.card.weather, out.card.price);
-      db.run("UPDATE clubs SET coins = ?, squad_version = squad_version + 1 WHERE id = ?", balance,
-             club->id);
-      out.outcome = Outcome::kDone;
-      return out;
-    }, pid);
-  }
-
-  std::optional<ClubView> club(const std::string& pid) override {
-    Reader r(*this);
-    auto c = clubByPlayer(r.db(), pid);
-    if (!c) return std::nullopt;
-    return c->view;
-  }
-
-  Outcome saveShirt(const std::string& pid, const Shirt& shirt, const std::string& name) override {
-    return write<Outcome>([pid, shirt, name](Db& db) {
-      db.run("UPDATE clubs SET design = ?, color1 = ?, color2 = ?, name = ? WHERE player_id = ?",
-             shirt.design, shirt.color1, shirt.color2, name, pid);
-      return db.changes() == 0 ? Outcome::kNoPlayer : Outcome::kDone;
-    });
-  }
-
-  std::optional<std::vector<TableRow>> table(const std::string& pid) override {
-    Reader r(*this);
-    Db& db = r.db();
-    ReadTxn txn(db);
-    auto club = clubByPlayer(db, pid);
-    if (!club) return std::nullopt;
-    std::map<std::int64_t, TableRow> rows;
-    {
-      auto s = db.prepareBound("SELECT id, name FROM clubs WHERE league_id = ?", club->league);
-      while (s->step()) rows[s->i64(0)].name = s->text(1);
-    }
-    auto s = db.prepareBound(
-        "SELECT home_club, away_club, home_goals, away_goals FROM matches "
-        "WHERE league_id = ? AND status = 1",
-        club->league);
-    while (s->step()) {
-      auto add = [](TableRow& row, int gf, int ga) {
-        ++row.played;
-        row.goalsFor += gf;
-        row.goalsAgainst += ga;
-        if (gf > ga) ++row.won, row.points += 3;
-        else if (gf == ga) ++row.drawn, row.points += 1;
-        else ++row.lost;
-      };
-      int hg = s->i32(2), ag = s->i32(3);
-      auto h = rows.find(s->i64(0)), a = rows.find(s->i64(1));
-      if (h != rows.end()) add(h->second, hg, ag);
-      if (a != rows.end()) add(a->second, ag, hg);
-    }
-    std::vector<TableRow> out;
-    for (auto& [id, row] : rows) out.push_back(std::move(row));
-    std::stable_sort(out.begin(), out.end(), [](const TableRow& x, const TableRow& y) {
-      if (x.points != y.points) return x.points > y.points;
-      int dx = x.goalsFor - x.goalsAgainst, dy = y.goalsFor - y.goalsAgainst;
-      if (dx != dy) return dx > dy;
-      if (x.goalsFor != y.goalsFor) return x.goalsFor > y.goalsFor;
-      return x.name < y.name;
-    });
-    return out;
-  }
-
-  std::optional<std::vector<ResultRow>> results(const std::string& pid, bool home) override {
-    Reader r(*this);
-    Db& db = r.db();
-    ReadTxn txn(db);
-    auto club = clubByPlayer(db, pid);
-    if (!club) return std::nullopt;
-    // The rival is the away club in the home list and the home club in the away list.
-    const char* sql =
-        home ? "SELECT h.name, a.name, m.home_goals, m.away_goals, a.design, a.color1, a.color2 "
-               "FROM matches m JOIN clubs h ON h.id = m.home_club JOIN clubs a ON a.id = "
-               "m.away_club WHERE m.home_club = ? AND m.status = 1 "
-               "ORDER BY m.finished_at DESC, m.id DESC LIMIT ?"
-             : "SELECT h.name, a.name, m.home_goals, m.away_goals, h.design, h.color1, h.color2 "
-               "FROM matches m JOIN clubs h ON h.id = m.home_club JOIN clubs a ON a.id = "
-               "m.away_club WHERE m.away_club = ? AND m.status = 1 "
-               "ORDER BY m.finished_at DESC, m.id DESC LIMIT ?";
-    auto s = db.prepareBound(sql, club->id, kResultListLimit);
-    std::vector<ResultRow> out;
-    while (s->step()) {
-      ResultRow row;
-      row.firstName = s->text(0);
-      row.secondName = s->text(1);
-      row.firstGoals = s->i32(2);
-      row.secondGoals = s->i32(3);
-      row.rivalShirt = {s->i32(4), s->i32(5), s->i32(6)};
-      out.push_back(std::move(row));
-    }
-    return out;
+    wake_.notify_one();
+    future.get();
   }
 
  private:
   // Each thread keeps its own read connection (WAL lets readers run beside
   // the writer), so a read takes no lock of ours. The server's threads end
   // when it stops, which closes these connections before the storage goes.
-  class Reader {
-   public:
-    explicit Reader(SqliteStorage& s) {
-      thread_local std::vector<std::pair<std::uint64_t, std::unique_ptr<Db>>> mine;
-      for (auto& [id, db] : mine) {
-        if (id == s.id_) {
-          db_ = db.get();
-          return;
-        }
-      }
-      if (mine.size() >= 4) mine.erase(mine.begin());  // a thread that outlived its storage
-      mine.emplace_back(s.id_, std::make_unique<Db>(s.path_, false));
-      db_ = mine.back().second.get();
-    }
-    Db& db() { return *db_; }
-
-   private:
-    Db* db_ = nullptr;
-  };
-
-  // Several statements that must see one snapshot.
-  class ReadTxn {
-   public:
-    explicit ReadTxn(Db& db) : db_(db) { db_.exec("BEGIN"); }
-    ~ReadTxn() {
-      try {
-        db_.exec("COMMIT");
-      } catch (...) {
-      }
-    }
-
-   private:
-    Db& db_;
-  };
+  Db& readerDb() {
+    thread_local std::vector<std::pair<std::uint64_t, std::unique_ptr<Db>>> mine;
+    for (auto& [id, db] : mine)
+      if (id == id_) return *db;
+    if (mine.size() >= 4) mine.erase(mine.begin());  // a thread that outlived its storage
+    mine.emplace_back(id_, std::make_unique<Db>(path_, false));
+    return *mine.back().second;
+  }
 
   void migrate() {
     Db& db = *writerDb_;
@@ -672,29 +658,15 @@ class SqliteStorage final : public Storage {
       if (version > kSqliteSchemaVersion)
         throw std::runtime_error("database schema " + std::to_string(version) +
                                  " is newer than this server understands");
-      if (version < 1) {
-        db.exec(kSchemaV1);
-        db.exec("PRAGMA user_version = 1");
-      }
+      if (version < 1) db.exec(kSchemaV1);
+      if (version < 2) db.exec(kSchemaV2);
+      if (version < kSqliteSchemaVersion)
+        db.exec(("PRAGMA user_version = " + std::to_string(kSqliteSchemaVersion)).c_str());
       db.exec("COMMIT");
     } catch (...) {
       db.exec("ROLLBACK");
       throw;
     }
-  }
-
-  template <class R, class F>
-  R write(F fn, const std::string& squadOwner = {}) {
-    auto job = std::make_unique<JobImpl<R, F>>(std::move(fn));
-    job->squadOwner = squadOwner;
-    auto future = job->promise.get_future();
-    {
-      std::lock_guard lock(mutex_);
-      if (stopping_) throw std::runtime_error("storage is shutting down");
-      queue_.push_back(std::move(job));
-    }
-    wake_.notify_one();
-    return future.get();
   }
 
   // One writer thread commits the queued jobs in batches: one fsync covers
@@ -703,23 +675,25 @@ class SqliteStorage final : public Storage {
   void writerLoop() {
     Db& db = *writerDb_;
     for (;;) {
-      std::vector<std::unique_ptr<Job>> batch;
+      std::vector<Job*> batch;
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) return;
         while (!queue_.empty() && batch.size() < 128) {
-          batch.push_back(std::move(queue_.front()));
+          batch.push_back(queue_.front());
           queue_.pop_front();
         }
       }
       std::vector<std::exception_ptr> errors(batch.size());
+      std::set<std::int64_t> touched;
       try {
         db.run("BEGIN IMMEDIATE");
         for (std::size_t i = 0; i < batch.size(); ++i) {
           db.run("SAVEPOINT job");
           try {
-            batch[i]->run(db);
+            Writes w(db, cache_, touched);
+            (*batch[i]->work)(w);
             db.run("RELEASE job");
           } catch (...) {
             errors[i] = std::current_exception();
@@ -736,183 +710,45 @@ class SqliteStorage final : public Storage {
         }
         for (auto& err : errors) err = e;
       }
-      forgetSquads(batch);
-      for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->finish(errors[i]);
-    }
-  }
-
-  std::int64_t insertCard(Db& db, std::int64_t clubId, const CardFace& c, bool lineup) {
-    db.run("INSERT INTO cards(club_id, level, form, name, pos, weather, price, lineup) "
-           "VALUES(?,?,?,?,?,?,?,?)",
-           clubId, c.level, c.form, c.name, c.pos, c.weather, c.price, lineup);
-    return db.lastId();
-  }
-
-  std::int64_t insertClub(Db& db, std::int64_t league, const NewClub& nc, const std::string* pid) {
-    if (pid) {
-      db.run("INSERT INTO clubs(player_id, league_id, name, design, color1, color2, level, exp, "
-             "coins) VALUES(?,?,?,?,?,?,1,0,?)",
-             *pid, league, nc.name, nc.shirt.design, nc.shirt.color1, nc.shirt.color2,
-             kStartingCoins);
-    } else {
-      db.run("INSERT INTO clubs(player_id, league_id, name, design, color1, color2, level, exp, "
-             "coins) VALUES(NULL,?,?,?,?,?,1,0,0)",
-             league, nc.name, nc.shirt.design, nc.shirt.color1, nc.shirt.color2);
-    }
-    std::int64_t id = db.lastId();
-    for (const auto& card : nc.squad) insertCard(db, id, card.face, card.lineup);
-    return id;
-  }
-
-  // A new human takes the place of a computer club that has never met a
-  // human, so tables already shown to other players do not lose history.
-  // With no such place left, a new league is opened and filled.
-  std::int64_t createHumanClub(Db& db, const std::string& pid) {
-    std::int64_t league = 0;
-    {
-      auto s = db.prepareBound(
-          "SELECT id, league_id FROM clubs WHERE player_id IS NULL AND engaged = 0 "
-          "ORDER BY league_id, id LIMIT 1");
-      if (s->step()) {
-        std::int64_t cpu = s->i64(0);
-        league = s->i64(1);
-        s.reset();
-        db.run("DELETE FROM cards WHERE club_id = ?", cpu);
-        db.run("DELETE FROM chest_purchases WHERE club_id = ?", cpu);
-        db.run("DELETE FROM clubs WHERE id = ?", cpu);
+      // After the commit and before anyone hears of it.
+      cache_.forget(touched);
+      for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (errors[i]) batch[i]->done.set_exception(errors[i]);
+        else batch[i]->done.set_value();
       }
     }
-    if (league == 0) {
-      db.run("INSERT INTO leagues DEFAULT VALUES");
-      league = db.lastId();
-      std::vector<std::string> names;
-      for (int i = 0; i < kLeagueSize - 1; ++i) {
-        NewClub cpu = rules_->computerClub(names);
-        names.push_back(cpu.name);
-        insertClub(db, league, cpu, nullptr);
-      }
-    }
-    std::vector<std::string> taken;
-    {
-      auto s = db.prepareBound("SELECT name FROM clubs WHERE league_id = ?", league);
-      while (s->step()) taken.push_back(s->text(0));
-    }
-    return insertClub(db, league, rules_->humanClub(taken), &pid);
-  }
-
-  // Lineup as it stands now: the flagged cards by position; a squad left
-  // short by hand-made requests is completed with its best other cards.
-  std::vector<CardFace> lineupOf(Db& db, std::int64_t clubId) {
-    auto s = db.prepareBound(
-        "SELECT id, lineup, level, form, name, pos, weather FROM cards WHERE club_id = ? "
-        "ORDER BY lineup DESC, CASE WHEN lineup = 1 THEN pos ELSE -level END, id",
-        clubId);
-    std::vector<CardFace> out;
-    while (s->step() && out.size() < 11) {
-      CardFace c;
-      c.level = s->i32(2);
-      c.form = s->i32(3);
-      c.name = s->text(4);
-      c.pos = s->i32(5);
-      c.weather = s->i32(6);
-      out.push_back(std::move(c));
-    }
-    return out;
-  }
-
-  MatchOutcome createMatchIn(Db& db, const std::string& pid) {
-    MatchOutcome out;
-    auto club = clubByPlayer(db, pid);
-    if (!club) {
-      out.outcome = Outcome::kNoPlayer;
-      return out;
-    }
-    // A resend while the match is still open, and the squad unchanged since
-    // it was made, gets that same match: same opponent, same lineups. Once
-    // the squad changes, the old open match is abandoned (it never counts).
-    {
-      auto open = db.prepareBound(
-          "SELECT id, opponent_club, squad_version FROM matches WHERE player_club = ? AND "
-          "status = 0",
-          club->id);
-      if (open->step()) {
-        std::int64_t id = open->i64(0), opp = open->i64(1), version = open->i64(2);
-        open.reset();
-        if (version == club->squadVersion) {
-          out.outcome = Outcome::kRepeated;
-          out.match = {club->view, clubById(db, opp).view, id};
-          return out;
-        }
-        db.run("UPDATE matches SET status = 2, finished_at = ? WHERE id = ?", nowMillis(), id);
-      }
-    }
-    std::vector<std::int64_t> rivals;
-    {
-      auto s = db.prepareBound("SELECT id FROM clubs WHERE league_id = ? AND id <> ? ORDER BY id",
-                               club->league, club->id);
-      while (s->step()) rivals.push_back(s->i64(0));
-    }
-    if (rivals.empty()) {
-      out.outcome = Outcome::kRejected;
-      return out;
-    }
-    std::int64_t opp = rivals[rules_->drawIndex(static_cast<int>(rivals.size()))];
-    auto mine = lineupOf(db, club->id);
-    auto theirs = lineupOf(db, opp);
-    if (mine.size() != 11 || theirs.size() != 11) {
-      out.outcome = Outcome::kRejected;
-      return out;
-    }
-    bool home = rules_->coinFlip();
-    db.run("INSERT INTO matches(league_id, player_club, opponent_club, home_club, away_club, "
-           "squad_version, status, created_at) VALUES(?,?,?,?,?,?,0,?)",
-           club->league, club->id, opp, home ? club->id : opp, home ? opp : club->id,
-           club->squadVersion, nowMillis());
-    std::int64_t matchId = db.lastId();
-    for (int side = 0; side < 2; ++side) {
-      const auto& cards = side == 0 ? mine : theirs;
-      for (int slot = 0; slot < 11; ++slot) {
-        const auto& c = cards[slot];
-        db.run("INSERT INTO match_cards(match_id, side, slot, level, form, name, pos, weather) "
-               "VALUES(?,?,?,?,?,?,?,?)",
-               matchId, side, slot + 1, c.level, c.form, c.name, c.pos, c.weather);
-      }
-    }
-    db.run("UPDATE clubs SET engaged = 1 WHERE id IN (?, ?)", opp, club->id);
-    out.outcome = Outcome::kDone;
-    out.match = {club->view, clubById(db, opp).view, matchId};
-    return out;
   }
 
   std::string path_;
-  std::shared_ptr<Rules> rules_;
   std::unique_ptr<Db> writerDb_;
-
   const std::uint64_t id_ = nextStorageId();
-
-  // Squads as last read, by player id. Reads are most of the traffic and a
-  // squad changes only through the two writes that name their player.
-  static constexpr std::size_t kSquadCacheSize = 20000;  // a few tens of MB at most
-  std::mutex cacheMutex_;
-  std::unordered_map<std::string, std::shared_ptr<const std::vector<SquadCard>>> squadCache_;
-  std::uint64_t cacheInvalidations_ = 0;
+  SquadCache cache_;
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::unique_ptr<Job>> queue_;
+  std::deque<Job*> queue_;
   bool stopping_ = false;
   std::thread writer_;
 };
 
 }  // namespace
 
-std::unique_ptr<Storage> openSqliteStorage(const std::string& path, std::shared_ptr<Rules> rules) {
+std::unique_ptr<Storage> openSqliteStorage(const std::string& path) {
   // SQLite's memory statistics take a process-wide lock on every allocation;
   // nothing here reads them. This only works before SQLite's first use in the
   // process and is harmlessly refused afterwards.
   static std::once_flag configured;
   std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
-  return std::make_unique<SqliteStorage>(path, std::move(rules));
+  return std::make_unique<SqliteStorage>(path);
+}
+
+std::unique_ptr<Storage> openStorage(const std::string& setting) {
+  constexpr std::string_view kSqlite = "sqlite:";
+  if (setting.rfind(kSqlite, 0) == 0) return openSqliteStorage(setting.substr(kSqlite.size()));
+  if (setting.find("://") != std::string::npos)
+    throw std::runtime_error("unsupported database setting (only SQLite is built in): " + setting);
+  if (setting.empty()) throw std::runtime_error("no database given");
+  return openSqliteStorage(setting);
 }
 
 }  // namespace server

@@ -1,11 +1,12 @@
 #pragma once
 
-// The game rules the server owns: what a new club, a computer club, a chest
-// card look like. Storage implementations call these so that every backend
-// deals the same game.
+// The game rules the server owns, as plain code over plain values: what a
+// new club, a computer club and a chest card look like, what a lineup is,
+// which eleven a club fields, how a league table is reckoned and ranked.
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ constexpr std::int64_t kStartingCoins = 10000;
 constexpr std::int64_t kSocialBonus = 10000;
 constexpr int kSquadLimit = 300;  // a chest beyond this is refused
 constexpr int kResultListLimit = 50;
+
+struct TableRow {
+  std::string name;
+  int played = 0, won = 0, drawn = 0, lost = 0, goalsFor = 0, goalsAgainst = 0, points = 0;
+};
 
 struct NewCard {
   CardFace face;
@@ -43,6 +49,10 @@ class Rules {
   int drawIndex(int count);  // uniform in [0, count)
   bool coinFlip();
 
+  // The rival for a match: any other club of the league, all equally likely;
+  // nullopt when the club is alone.
+  std::optional<ClubRecord> rival(const std::vector<ClubRecord>& league, std::int64_t self);
+
   static std::int64_t priceForLevel(int level);
   // One goalkeeper, eleven cards, at most five in each outfield position.
   static bool validLineup(const std::vector<int>& lineupPositions);
@@ -58,5 +68,16 @@ class Rules {
   std::mutex mutex_;
   std::mt19937_64 rng_;
 };
+
+// The eleven a club takes into a match: its lineup cards ordered by
+// position; a squad left short (only hand-made requests can do that) is
+// completed with its best other cards. Fewer than eleven if the squad is.
+std::vector<CardFace> fieldedEleven(std::vector<CardRecord> squad);
+
+// A league's table from its clubs and played matches: three points a win,
+// one a draw; ranked by points, then goal difference, then goals scored,
+// then name.
+std::vector<TableRow> leagueTable(const std::vector<ClubRecord>& clubs,
+                                  const std::vector<MatchRecord>& played);
 
 }  // namespace server

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "cartas/server/game_service.h"
+#include "cartas/server/storage.h"
+
 namespace server {
 
 enum class LogLevel { kError = 0, kWarn = 1, kInfo = 2, kDebug = 3 };
@@ -14,7 +17,10 @@ enum class LogLevel { kError = 0, kWarn = 1, kInfo = 2, kDebug = 3 };
 struct ServerOptions {
   std::string address = "127.0.0.1";
   std::uint16_t port = 8443;  // 0 picks a free port
-  std::string databasePath = "cartasfc.db";
+  // Where the game's state lives; required. The caller opens it (see
+  // openStorage in sqlite_storage.h) and may share it with other servers.
+  std::shared_ptr<Storage> storage;
+  Clock clock;                // milliseconds since the epoch; the system clock when empty
   bool plainHttp = false;     // for deployments behind a TLS-terminating proxy
   std::string certificatePem;  // PEM text, used unless plainHttp
   std::string privateKeyPem;

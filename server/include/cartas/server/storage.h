@@ -1,16 +1,20 @@
 #pragma once
 
-// The game's persistent state, seen as the operations the endpoints need.
-// Every operation is one transaction; write operations carry their own
-// resend guard so that a repeated request leaves the state as the first one
-// did. Implementations: SQLite (sqlite_storage.h); others must pass the same
-// storage test suite.
+// The game's persistent state as plain records, read and written inside
+// transactions. Storage keeps what it is given and answers what it is asked:
+// it makes no game decision (who plays whom, what a card is worth, whether a
+// request is a copy). Those live in the game service, which runs each
+// endpoint's reads, checks and writes inside one transaction of this
+// interface.
+//
+// Implementations: SQLite (sqlite_storage.h); every implementation must pass
+// the backend-neutral suite in tests/server (storage_contract_test.cpp and
+// the game service tests, both parameterised over a factory).
 
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace server {
@@ -19,14 +23,7 @@ struct Shirt {
   int design = 0;  // 0..26
   int color1 = 0;  // palette index 0..24
   int color2 = 0;  // palette index 0..24
-};
-
-struct ClubView {
-  std::string name;
-  Shirt shirt;
-  int level = 1;
-  std::int64_t exp = 0;
-  std::int64_t coins = 0;
+  bool operator==(const Shirt&) const = default;
 };
 
 enum Position : int { kGoalkeeper = 1, kDefender = 2, kMidfielder = 3, kForward = 4 };
@@ -39,91 +36,146 @@ struct CardFace {
   int pos = kDefender;
   int weather = 0;  // 0..3
   std::int64_t price = 0;
+  bool operator==(const CardFace&) const = default;
 };
 
-struct SquadCard {
-  std::int64_t id = 0;
+struct ClubRecord {
+  std::int64_t id = 0;     // given by storage on insert
+  std::string playerId;    // empty for a computer club
+  std::int64_t league = 0;
+  std::string name;
+  Shirt shirt;
+  int level = 1;
+  std::int64_t exp = 0;
+  std::int64_t coins = 0;
+  bool engaged = false;           // has met a human
+  std::int64_t squadVersion = 0;  // raised by the service whenever the squad changes
+  bool bonusPaid = false;
+};
+
+struct CardRecord {
+  std::int64_t id = 0;  // given by storage on insert
+  std::int64_t club = 0;
   bool lineup = false;
   CardFace face;
 };
 
-struct MatchStart {
-  ClubView player;
-  ClubView opponent;
-  std::int64_t matchId = 0;
+enum class MatchStatus : int { kOpen = 0, kPlayed = 1, kAbandoned = 2 };
+
+struct MatchRecord {
+  std::int64_t id = 0;  // given by storage on insert
+  std::int64_t league = 0;
+  std::int64_t playerClub = 0;    // the human who asked for the match
+  std::int64_t opponentClub = 0;
+  std::int64_t homeClub = 0, awayClub = 0;
+  std::int64_t squadVersion = 0;  // the player's squad version when it was made
+  MatchStatus status = MatchStatus::kOpen;
+  int homeGoals = 0, awayGoals = 0;  // meaningful once played
+  std::int64_t createdAt = 0;        // milliseconds since the epoch
+  std::int64_t finishedAt = 0;       // 0 while open
 };
 
-struct MatchResult {
-  int goalsFor = 0;      // the player's goals
-  int goalsAgainst = 0;  // the opponent's goals
-  std::int64_t exp = 0;
-  int resultCode = 0;  // 0 win, 1 draw, 2 loss, as the client reckoned it
-  int level = 1;
-  std::int64_t coins = 0;
-  int levelUp = 0;
+// One write the service applied to an account, kept for a while so that a
+// copy of the request can be recognised. Storage does not read the texts.
+struct WriteRecord {
+  std::int64_t id = 0;  // given by storage on insert; grows with each record
+  std::int64_t club = 0;
+  std::string kind;      // which write
+  std::string request;   // the request's values
+  std::string before;    // the account's state before it
+  std::string after;     // and after it
+  std::string reply;     // what it answered
+  std::int64_t appliedAt = 0;  // milliseconds since the epoch
 };
 
-struct TableRow {
-  std::string name;
-  int played = 0, won = 0, drawn = 0, lost = 0, goalsFor = 0, goalsAgainst = 0, points = 0;
+// Reads see one consistent snapshot for the whole transaction.
+class StoreReader {
+ public:
+  virtual ~StoreReader() = default;
+
+  virtual std::optional<ClubRecord> clubByPlayer(const std::string& playerId) = 0;
+  virtual std::optional<ClubRecord> clubById(std::int64_t clubId) = 0;
+  virtual std::vector<ClubRecord> clubsInLeague(std::int64_t league) = 0;  // by id
+  // A computer club that has never met a human, from the oldest league that
+  // has one (lowest league id, then lowest club id).
+  virtual std::optional<ClubRecord> oldestFreeComputerClub() = 0;
+
+  virtual std::vector<CardRecord> cards(std::int64_t clubId) = 0;  // by card id
+  // The squad of the player's club, by card id; nullopt when there is no such player.
+  virtual std::optional<std::vector<CardRecord>> cardsOfPlayer(const std::string& playerId) = 0;
+
+  // Whether any player id has been noted against this social id.
+  virtual bool socialLinkNoted(const std::string& socialId) = 0;
+
+  virtual std::optional<MatchRecord> openMatch(std::int64_t playerClub) = 0;
+  // The 22 cards stored with the match, in the order given at insert; nullopt if unknown.
+  virtual std::optional<std::vector<CardFace>> matchCards(std::int64_t matchId) = 0;
+  virtual std::vector<MatchRecord> playedMatchesInLeague(std::int64_t league) = 0;
+  // Played matches where the club was home (or away), newest finished first, at most `limit`.
+  virtual std::vector<MatchRecord> playedMatchesOf(std::int64_t clubId, bool home, int limit) = 0;
+
+  // The club's kept write records, oldest first.
+  virtual std::vector<WriteRecord> writes(std::int64_t clubId) = 0;
 };
 
-// One finished match seen from the player's side: for the home list the
-// player's club is first, for the away list second.
-struct ResultRow {
-  std::string firstName, secondName;
-  int firstGoals = 0, secondGoals = 0;
-  Shirt rivalShirt;
-};
+class StoreWriter : public virtual StoreReader {
+ public:
+  virtual std::int64_t insertLeague() = 0;
+  virtual std::int64_t insertClub(const ClubRecord& club) = 0;  // club.id is ignored
+  // Stores every field but id and playerId.
+  virtual void updateClub(const ClubRecord& club) = 0;
+  // Removes the club and its cards; only ever done to a club no match names.
+  virtual void deleteClub(std::int64_t clubId) = 0;
 
-struct SquadEntry {
-  std::int64_t cardId = 0;
-  bool lineup = false;
-};
+  virtual std::int64_t insertCard(std::int64_t clubId, const CardFace& face, bool lineup) = 0;
+  virtual void setLineup(std::int64_t cardId, bool lineup) = 0;
+  virtual void deleteCard(std::int64_t cardId) = 0;
 
-enum class Outcome {
-  kDone,        // applied now
-  kRepeated,    // recognised as a resend; nothing changed
-  kNoPlayer,    // the player id has no account
-  kRejected,    // the request would leave an unusable state; nothing changed
-};
+  // Noting the same pair again changes nothing.
+  virtual void noteSocialLink(const std::string& socialId, const std::string& playerId,
+                              std::int64_t at) = 0;
 
-struct ChestOutcome {
-  Outcome outcome = Outcome::kDone;
-  CardFace card;
-};
+  // `cards` are the player's eleven then the opponent's; returns the new id.
+  virtual std::int64_t insertMatch(const MatchRecord& match, const std::vector<CardFace>& cards) = 0;
+  // Stores status, goals and finishedAt.
+  virtual void updateMatch(const MatchRecord& match) = 0;
 
-struct MatchOutcome {
-  Outcome outcome = Outcome::kDone;
-  MatchStart match;
+  virtual std::int64_t recordWrite(const WriteRecord& record) = 0;  // record.id is ignored
+  // Drops the club's records applied before `before`.
+  virtual void forgetWrites(std::int64_t clubId, std::int64_t before) = 0;
 };
 
 class Storage {
  public:
   virtual ~Storage() = default;
 
-  // Finds the account, creating it on first contact. Pays the social-link
-  // bonus once if the id was noted as a social id.
-  virtual ClubView identity(const std::string& playerId) = 0;
-  virtual void noteSocialLink(const std::string& playerId, const std::string& socialId) = 0;
+  // Runs `work` in one read transaction. An exception from `work` passes through.
+  virtual void read(const std::function<void(StoreReader&)>& work) = 0;
 
-  virtual MatchOutcome createMatch(const std::string& playerId) = 0;
-  // 22 cards: the player's eleven, then the opponent's.
-  virtual std::optional<std::vector<CardFace>> matchCards(std::int64_t matchId) = 0;
-  virtual Outcome finishMatch(const std::string& playerId, const MatchResult& result) = 0;
-
-  virtual std::optional<std::vector<SquadCard>> squad(const std::string& playerId) = 0;
-  virtual Outcome saveSquad(const std::string& playerId, const std::vector<SquadEntry>& entries,
-                            std::int64_t coins) = 0;
-  virtual ChestOutcome buyChest(const std::string& playerId, int minLevel, int maxLevel,
-                                std::int64_t balance) = 0;
-
-  virtual std::optional<ClubView> club(const std::string& playerId) = 0;
-  virtual Outcome saveShirt(const std::string& playerId, const Shirt& shirt,
-                            const std::string& name) = 0;
-
-  virtual std::optional<std::vector<TableRow>> table(const std::string& playerId) = 0;
-  virtual std::optional<std::vector<ResultRow>> results(const std::string& playerId, bool home) = 0;
+  // Runs `work` in one write transaction and commits durably before
+  // returning. An exception from `work` rolls back everything it wrote and
+  // passes through. A backend may run `work` more than once (after a
+  // serialization failure, say), each time in a fresh transaction, so
+  // `work` must keep its results only in what it assigns on each run.
+  // Writes from concurrent calls never interleave inside one run.
+  virtual void write(const std::function<void(StoreWriter&)>& work) = 0;
 };
+
+// Value-returning helpers over Storage::read and Storage::write.
+template <class F>
+auto readIn(Storage& s, F&& f) {
+  using R = decltype(f(std::declval<StoreReader&>()));
+  std::optional<R> out;
+  s.read([&](StoreReader& r) { out.emplace(f(r)); });
+  return std::move(*out);
+}
+
+template <class F>
+auto writeIn(Storage& s, F&& f) {
+  using R = decltype(f(std::declval<StoreWriter&>()));
+  std::optional<R> out;
+  s.write([&](StoreWriter& w) { out.emplace(f(w)); });
+  return std::move(*out);
+}
 
 }  // namespace server

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace server {
 namespace {
@@ -128,6 +129,69 @@ CardFace Rules::chestCard(int minLevel, int maxLevel) {
   CardFace c = card(pos, minLevel, maxLevel);
   c.form = uniform(50, 100);
   return c;
+}
+
+}  // namespace server
+
+namespace server {
+
+std::optional<ClubRecord> Rules::rival(const std::vector<ClubRecord>& league, std::int64_t self) {
+  std::vector<const ClubRecord*> others;
+  for (const auto& c : league)
+    if (c.id != self) others.push_back(&c);
+  if (others.empty()) return std::nullopt;
+  return *others[drawIndex(static_cast<int>(others.size()))];
+}
+
+std::vector<CardFace> fieldedEleven(std::vector<CardRecord> squad) {
+  std::stable_sort(squad.begin(), squad.end(), [](const CardRecord& a, const CardRecord& b) {
+    if (a.lineup != b.lineup) return a.lineup;
+    if (a.lineup) {
+      if (a.face.pos != b.face.pos) return a.face.pos < b.face.pos;
+    } else if (a.face.level != b.face.level) {
+      return a.face.level > b.face.level;
+    }
+    return a.id < b.id;
+  });
+  std::vector<CardFace> out;
+  for (const auto& c : squad) {
+    if (out.size() == 11) break;
+    out.push_back(c.face);
+  }
+  return out;
+}
+
+std::vector<TableRow> leagueTable(const std::vector<ClubRecord>& clubs,
+                                  const std::vector<MatchRecord>& played) {
+  std::vector<TableRow> rows(clubs.size());
+  std::map<std::int64_t, TableRow*> byClub;
+  for (std::size_t i = 0; i < clubs.size(); ++i) {
+    rows[i].name = clubs[i].name;
+    byClub[clubs[i].id] = &rows[i];
+  }
+  auto add = [](TableRow* row, int gf, int ga) {
+    if (!row) return;
+    ++row->played;
+    row->goalsFor += gf;
+    row->goalsAgainst += ga;
+    if (gf > ga) ++row->won, row->points += 3;
+    else if (gf == ga) ++row->drawn, row->points += 1;
+    else ++row->lost;
+  };
+  for (const auto& m : played) {
+    if (m.status != MatchStatus::kPlayed) continue;
+    auto h = byClub.find(m.homeClub), a = byClub.find(m.awayClub);
+    add(h == byClub.end() ? nullptr : h->second, m.homeGoals, m.awayGoals);
+    add(a == byClub.end() ? nullptr : a->second, m.awayGoals, m.homeGoals);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const TableRow& x, const TableRow& y) {
+    if (x.points != y.points) return x.points > y.points;
+    int dx = x.goalsFor - x.goalsAgainst, dy = y.goalsFor - y.goalsAgainst;
+    if (dx != dy) return dx > dy;
+    if (x.goalsFor != y.goalsFor) return x.goalsFor > y.goalsFor;
+    return x.name < y.name;
+  });
+  return rows;
 }
 
 }  // namespace server

@@ -1,0 +1,119 @@
+#pragma once
+
+// Every rule the server applies to the game, over a storage it is given:
+// accounts and their starting squads, the social-link bonus, matchmaking,
+// results, squad saves, chests, shirts, the league table and the result
+// lists, and how a copy of a request is told from a new one (resend.h).
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cartas/server/rules.h"
+#include "cartas/server/storage.h"
+
+namespace server {
+
+struct ClubView {
+  std::string name;
+  Shirt shirt;
+  int level = 1;
+  std::int64_t exp = 0;
+  std::int64_t coins = 0;
+};
+
+struct SquadCard {
+  std::int64_t id = 0;
+  bool lineup = false;
+  CardFace face;
+};
+
+struct MatchStart {
+  ClubView player;
+  ClubView opponent;
+  std::int64_t matchId = 0;
+};
+
+struct MatchResult {
+  int goalsFor = 0;      // the player's goals
+  int goalsAgainst = 0;  // the opponent's goals
+  std::int64_t exp = 0;
+  int resultCode = 0;  // 0 win, 1 draw, 2 loss, as the client reckoned it
+  int level = 1;
+  std::int64_t coins = 0;
+  int levelUp = 0;
+};
+
+// One finished match seen from the player's side: for the home list the
+// player's club is first, for the away list second.
+struct ResultRow {
+  std::string firstName, secondName;
+  int firstGoals = 0, secondGoals = 0;
+  Shirt rivalShirt;
+};
+
+struct SquadEntry {
+  std::int64_t cardId = 0;
+  bool lineup = false;
+};
+
+enum class Outcome {
+  kDone,      // applied now
+  kRepeated,  // recognised as a copy; nothing changed
+  kNoPlayer,  // the player id has no account
+  kRejected,  // the request would leave an unusable state; nothing changed
+};
+
+struct ChestOutcome {
+  Outcome outcome = Outcome::kDone;
+  CardFace card;
+};
+
+struct MatchOutcome {
+  Outcome outcome = Outcome::kDone;
+  MatchStart match;
+};
+
+// Milliseconds since the epoch; tests pass their own.
+using Clock = std::function<std::int64_t()>;
+Clock systemClock();
+
+class GameService {
+ public:
+  GameService(Storage& storage, Rules& rules, Clock clock = systemClock())
+      : storage_(storage), rules_(rules), clock_(std::move(clock)) {}
+
+  // Finds the account, creating it on first contact. Pays the social-link
+  // bonus once if the id was noted as a social id.
+  ClubView identity(const std::string& playerId);
+  void noteSocialLink(const std::string& playerId, const std::string& socialId);
+
+  MatchOutcome createMatch(const std::string& playerId);
+  // 22 cards: the player's eleven, then the opponent's.
+  std::optional<std::vector<CardFace>> matchCards(std::int64_t matchId);
+  Outcome finishMatch(const std::string& playerId, const MatchResult& result);
+
+  std::optional<std::vector<SquadCard>> squad(const std::string& playerId);
+  Outcome saveSquad(const std::string& playerId, const std::vector<SquadEntry>& entries,
+                    std::int64_t coins);
+  ChestOutcome buyChest(const std::string& playerId, int minLevel, int maxLevel,
+                        std::int64_t balance);
+
+  std::optional<ClubView> club(const std::string& playerId);
+  Outcome saveShirt(const std::string& playerId, const Shirt& shirt, const std::string& name);
+
+  std::optional<std::vector<TableRow>> table(const std::string& playerId);
+  std::optional<std::vector<ResultRow>> results(const std::string& playerId, bool home);
+
+ private:
+  std::int64_t createHumanClub(StoreWriter& w, const std::string& playerId);
+  void remember(StoreWriter& w, WriteRecord record);
+
+  Storage& storage_;
+  Rules& rules_;
+  Clock clock_;
+};
+
+}  // namespace server

@@ -1,0 +1,153 @@
+// The game service over every storage backend: accounts, leagues, squads,
+// matches, the bonus. How copies are told from new requests is in
+// resend_rules_test.cpp.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <thread>
+
+#include "backends.h"
+#include "cartas/server/game_service.h"
+
+using namespace server;
+using namespace testing_server;
+
+namespace {
+
+class GameServiceTest : public BackendTest {
+ protected:
+  std::vector<int> lineupPositions(const std::string& id) {
+    std::vector<int> out;
+    auto squad = game().squad(id);
+    for (const auto& c : *squad)
+      if (c.lineup) out.push_back(c.face.pos);
+    return out;
+  }
+  GameService& game() {
+    if (!game_) game_ = std::make_unique<GameService>(store(), rules_, [this] { return now_; });
+    return *game_;
+  }
+  Rules rules_{7};
+  std::int64_t now_ = 1'800'000'000'000;
+  std::unique_ptr<GameService> game_;
+};
+
+TEST_P(GameServiceTest, IdentityCreatesOneAccountWithAPlayableSquad) {
+  EXPECT_FALSE(game().club("42").has_value());
+  ClubView first = game().identity("42");
+  EXPECT_EQ(first.level, 1);
+  EXPECT_EQ(first.coins, kStartingCoins);
+  EXPECT_TRUE(Rules::validLineup(lineupPositions("42")));
+  ClubView again = game().identity("42");
+  EXPECT_EQ(again.name, first.name);
+  EXPECT_EQ(game().squad("42")->size(), 17u);
+  EXPECT_EQ(game().table("42")->size(), static_cast<std::size_t>(kLeagueSize));
+}
+
+TEST_P(GameServiceTest, LeaguesFillUpBeforeANewOneOpens) {
+  for (int i = 1; i <= kLeagueSize + 1; ++i) game().identity(std::to_string(1000 + i));
+  // Ten humans fill the first league; the eleventh opens a second one.
+  auto nameSet = [&](const std::string& id) {
+    std::set<std::string> names;
+    auto rows = game().table(id);
+    for (const auto& r : *rows) names.insert(r.name);
+    EXPECT_EQ(rows->size(), static_cast<std::size_t>(kLeagueSize));
+    EXPECT_EQ(names.size(), rows->size());  // no two clubs of a league share a name
+    return names;
+  };
+  auto first = nameSet("1001");
+  auto last = nameSet(std::to_string(1000 + kLeagueSize + 1));
+  for (int i = 1; i <= kLeagueSize; ++i)
+    EXPECT_TRUE(first.count(game().club(std::to_string(1000 + i))->name));
+  EXPECT_FALSE(last.count(game().club("1001")->name));
+  EXPECT_TRUE(last.count(game().club(std::to_string(1000 + kLeagueSize + 1))->name));
+}
+
+TEST_P(GameServiceTest, ASocialLinkPaysItsBonusOnceToTheSocialAccount) {
+  game().identity("1");
+  game().noteSocialLink("1", "900");
+  game().noteSocialLink("1", "900");
+  EXPECT_EQ(game().identity("1").coins, kStartingCoins);  // the old id gets nothing
+  EXPECT_EQ(game().identity("900").coins, kStartingCoins + kSocialBonus);
+  EXPECT_EQ(game().identity("900").coins, kStartingCoins + kSocialBonus);
+}
+
+TEST_P(GameServiceTest, SquadSaveTouchesOnlyTheOwnersCards) {
+  game().identity("1");
+  game().identity("2");
+  auto mine = *game().squad("1");
+  auto theirs = *game().squad("2");
+  std::vector<SquadEntry> entries;
+  for (const auto& c : mine) entries.push_back({c.id, c.lineup});
+  for (const auto& c : theirs) entries.push_back({c.id, !c.lineup});
+  entries.erase(std::find_if(entries.begin(), entries.end(), [](const SquadEntry& e) {
+    return !e.lineup;
+  }));
+  EXPECT_EQ(game().saveSquad("1", entries, 1), Outcome::kDone);
+  EXPECT_EQ(game().squad("1")->size(), mine.size() - 1);
+  auto after = *game().squad("2");
+  ASSERT_EQ(after.size(), theirs.size());
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].lineup, theirs[i].lineup);
+  // A save that would break the lineup is refused whole.
+  EXPECT_EQ(game().saveSquad("1", {}, 99), Outcome::kRejected);
+  EXPECT_EQ(game().squad("1")->size(), mine.size() - 1);
+  EXPECT_EQ(game().club("1")->coins, 1);
+}
+
+TEST_P(GameServiceTest, AMatchFieldsBothLineupsAndClosesOnceUnderConcurrentCopies) {
+  game().identity("5");
+  MatchOutcome m = game().createMatch("5");
+  ASSERT_EQ(m.outcome, Outcome::kDone);
+  EXPECT_EQ(game().createMatch("5").match.matchId, m.match.matchId);
+  auto cards = game().matchCards(m.match.matchId);
+  ASSERT_TRUE(cards.has_value());
+  ASSERT_EQ(cards->size(), 22u);
+  std::multiset<std::string> lineup, fielded;
+  auto squad = game().squad("5");
+  for (const auto& c : *squad)
+    if (c.lineup) lineup.insert(c.face.name + "/" + std::to_string(c.face.level));
+  for (int i = 0; i < 11; ++i) fielded.insert((*cards)[i].name + "/" + std::to_string((*cards)[i].level));
+  EXPECT_EQ(fielded, lineup);
+
+  MatchResult r{3, 1, 400, 0, 1, 10400, 0};
+  std::vector<Outcome> outcomes(6);
+  std::vector<std::thread> threads;
+  for (auto& o : outcomes) threads.emplace_back([&] { o = game().finishMatch("5", r); });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), Outcome::kDone), 1);
+  EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), Outcome::kRepeated), 5);
+  int played = 0, points = 0;
+  auto table = game().table("5");
+  for (const auto& row : *table) played += row.played, points += row.points;
+  EXPECT_EQ(played, 2);
+  EXPECT_EQ(points, 3);
+  EXPECT_EQ(game().club("5")->coins, 10400);
+  auto home = *game().results("5", true), away = *game().results("5", false);
+  ASSERT_EQ(home.size() + away.size(), 1u);
+  const ResultRow& row = home.empty() ? away[0] : home[0];
+  EXPECT_EQ(home.empty() ? row.secondName : row.firstName, game().club("5")->name);
+  EXPECT_EQ(home.empty() ? row.secondGoals : row.firstGoals, 3);
+}
+
+TEST_P(GameServiceTest, AChestBeyondTheSquadLimitIsRefused) {
+  game().identity("8");
+  auto squad = game().squad("8")->size();
+  for (std::size_t i = squad; i < static_cast<std::size_t>(kSquadLimit); ++i)
+    ASSERT_EQ(game().buyChest("8", 1, 2, static_cast<std::int64_t>(5000 - i)).outcome, Outcome::kDone);
+  EXPECT_EQ(game().buyChest("8", 1, 2, 1).outcome, Outcome::kRejected);
+  EXPECT_EQ(game().squad("8")->size(), static_cast<std::size_t>(kSquadLimit));
+}
+
+TEST_P(GameServiceTest, AccountsSurviveARestart) {
+  ClubView before = game().identity("9");
+  game_.reset();
+  reopen();
+  EXPECT_EQ(game().club("9")->name, before.name);
+  EXPECT_EQ(game().identity("9").coins, before.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, GameServiceTest, ::testing::ValuesIn(backends()), backendName);
+
+}  // namespace
