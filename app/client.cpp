@@ -46,8 +46,11 @@ std::string prefFolder() {
 int play(const RunOptions& options) {
   platform::SpriteCatalog sprites(platform::defaultAssetsDir());
   platform::SdlApp sdl(sprites);
-  platform::SdlAudio audio;
   const std::string folder = prefFolder();
+  // Made once, kept beside the save file (which is wiped at every start; this
+  // folder is not).
+  platform::SdlAudio audio(folder + "cache/sounds");
+  sdl.canvas().keepArtIn(folder + "cache/art");
   const std::string access = CARTAS_ACCESS_VALUE;
   std::string host = CARTAS_SERVER_HOST;
 

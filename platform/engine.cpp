@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio.h"
 #include "platform/canvas.h"
 #include "platform/effects.h"
 #include "platform/social_login.h"
@@ -169,6 +170,7 @@ void Engine::frame() {
     return;
   }
   services_.social.tick();
+  services_.audio.tick();
 
   // Timers count down first, so that a timer set by any handler of a frame
   // (input, a reply, the dialog, a step, another timer) first counts in the

@@ -10,6 +10,13 @@
 #include "platform/synth/synth.h"
 #endif
 
+// Browsers built without threads make the sounds at start instead.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define CARTAS_AUDIO_WORKER 0
+#else
+#define CARTAS_AUDIO_WORKER 1
+#endif
+
 namespace platform {
 
 namespace {
@@ -19,11 +26,20 @@ constexpr int kChannels = 16;
 // The loops are mastered as loud as the effects; under them at about half
 // level the chimes, clinks and the whistle still stand out.
 constexpr int kMusicVolume = MIX_MAX_VOLUME * 11 / 20;
+constexpr std::size_t kBytesPerFrame = 4;  // stereo, 16-bit
+
+std::string fingerprint() {
+#ifdef CARTAS_HAVE_SYNTH
+  return std::string(synthFingerprint());
+#else
+  return {};
+#endif
+}
 }  // namespace
 
 bool SdlAudio::isMusic(std::string_view name) { return name == "musica1" || name == "musicaJuego"; }
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(std::string cacheFolder) : cache_(std::move(cacheFolder), fingerprint()) {
   subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   // No conversions allowed: SDL adapts the device to our format, so the
   // synthesised samples can be handed over as they are.
@@ -35,10 +51,20 @@ SdlAudio::SdlAudio() {
   } else {
     std::fprintf(stderr, "cartasfc: no audio device (%s), playing silently\n", SDL_GetError());
   }
-  load();
+  std::vector<std::string> names = order();
+  for (const std::string& n : names) sounds_.emplace(n, Sound{});
+  remaining_ = static_cast<int>(names.size());
+#if CARTAS_AUDIO_WORKER
+  worker_ = std::thread([this, names] { work(names); });
+#else
+  work(names);
+  tick();
+#endif
 }
 
 SdlAudio::~SdlAudio() {
+  stopping_ = true;
+  if (worker_.joinable()) worker_.join();
   if (open_) {
     Mix_HaltChannel(-1);
     for (auto& [name, s] : sounds_)
@@ -48,41 +74,113 @@ SdlAudio::~SdlAudio() {
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudio::load() {
+std::vector<std::string> SdlAudio::order() const {
+  std::vector<std::string> out;
 #ifdef CARTAS_HAVE_SYNTH
-  for (const std::string& name : soundNames()) {
-    Sound s;
-    if (!open_ && isMusic(name)) {
-      // Nobody hears it and a loop has no length to keep: spare the synthesis.
-      sounds_.emplace(name, std::move(s));
-      continue;
-    }
+  std::vector<std::string> all = soundNames();
+  for (const std::string& n : all)
+    if (n == "musica1") out.push_back(n);
+  for (const std::string& n : all)
+    if (!isMusic(n)) out.push_back(n);
+  for (const std::string& n : all)
+    if (isMusic(n) && n != "musica1") out.push_back(n);
+#endif
+  return out;
+}
+
+// On the worker: no member but the cache (read-only) and the queue is touched.
+SdlAudio::Made SdlAudio::make(const std::string& name) const {
+  Made m;
+  m.name = name;
+  if (!open_ && isMusic(name)) return m;  // nobody hears it and a loop has no length to keep
+#ifdef CARTAS_HAVE_SYNTH
+  const std::string key = name + "@" + std::to_string(kRate);
+  if (auto kept = cache_.read(key)) {
+    m.pcm = std::move(*kept);
+  } else {
     try {
       Pcm pcm = synthesize(name, kRate);
-      int ch = pcm.channels > 0 ? pcm.channels : 1;
-      std::size_t frames = pcm.samples.size() / static_cast<std::size_t>(ch);
-      s.seconds = static_cast<double>(frames) / pcm.sampleRate;
-      if (open_) {
-        // The device is stereo 16-bit at kRate; a mono sound goes to both sides.
-        std::vector<std::int16_t> stereo;
-        stereo.reserve(frames * 2);
-        for (std::size_t i = 0; i < frames; ++i) {
-          std::int16_t l = pcm.samples[i * ch];
-          std::int16_t r = ch > 1 ? pcm.samples[i * ch + 1] : l;
-          stereo.push_back(l);
-          stereo.push_back(r);
-        }
-        s.pcm.resize(stereo.size() * sizeof(std::int16_t));
-        std::memcpy(s.pcm.data(), stereo.data(), s.pcm.size());
-        s.chunk = Mix_QuickLoad_RAW(s.pcm.data(), static_cast<Uint32>(s.pcm.size()));
+      // The device is stereo 16-bit at kRate; a mono sound goes to both sides.
+      const std::size_t ch = pcm.channels > 0 ? static_cast<std::size_t>(pcm.channels) : 1;
+      const std::size_t frames = pcm.samples.size() / ch;
+      std::vector<std::int16_t> stereo;
+      stereo.reserve(frames * 2);
+      for (std::size_t i = 0; i < frames; ++i) {
+        std::int16_t l = pcm.samples[i * ch];
+        std::int16_t r = ch > 1 ? pcm.samples[i * ch + 1] : l;
+        stereo.push_back(l);
+        stereo.push_back(r);
       }
+      m.pcm.resize(stereo.size() * sizeof(std::int16_t));
+      std::memcpy(m.pcm.data(), stereo.data(), m.pcm.size());
+      cache_.write(key, m.pcm.data(), m.pcm.size());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cartasfc: sound %s: %s\n", name.c_str(), e.what());
-      continue;
+      m.failed = true;
+      return m;
     }
-    sounds_.emplace(name, std::move(s));
   }
+  m.seconds = static_cast<double>(m.pcm.size() / kBytesPerFrame) / kRate;
 #endif
+  return m;
+}
+
+void SdlAudio::work(std::vector<std::string> names) {
+  for (const std::string& n : names) {
+    if (stopping_) return;
+    Made m = make(n);
+    std::lock_guard<std::mutex> lock(madeMutex_);
+    made_.push_back(std::move(m));
+  }
+}
+
+void SdlAudio::tick() {
+  if (remaining_ == 0) return;
+  std::vector<Made> done;
+  {
+    std::lock_guard<std::mutex> lock(madeMutex_);
+    done.swap(made_);
+  }
+  for (Made& m : done) {
+    --remaining_;
+    adopt(std::move(m));
+  }
+}
+
+void SdlAudio::adopt(Made&& m) {
+  auto it = sounds_.find(m.name);
+  if (it == sounds_.end()) return;
+  if (m.failed) {
+    // As if the synth had never known it.
+    waiting_.erase(m.name);
+    sounds_.erase(it);
+    return;
+  }
+  Sound& s = it->second;
+  s.ready = true;
+  s.seconds = m.seconds;
+  if (open_ && !m.pcm.empty()) {
+    s.pcm = std::move(m.pcm);
+    s.chunk = Mix_QuickLoad_RAW(s.pcm.data(), static_cast<Uint32>(s.pcm.size()));
+  }
+  auto w = waiting_.find(m.name);
+  if (w == waiting_.end()) return;
+  const bool loop = w->second;
+  waiting_.erase(w);
+  start(m.name, s, loop);
+}
+
+void SdlAudio::start(std::string_view name, Sound& s, bool loop) {
+  const bool music = isMusic(name);
+  if (!open_) {
+    auto end = loop ? std::chrono::steady_clock::time_point::max()
+                    : std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(s.seconds));
+    virtualPlaying_[std::string(name)] = end;
+    return;
+  }
+  if (s.chunk) Mix_PlayChannel(music ? kMusicChannel : -1, s.chunk, loop ? -1 : 0);
 }
 
 std::vector<std::string> SdlAudio::names() const {
@@ -96,27 +194,28 @@ void SdlAudio::play(std::string_view sound, bool loop) {
   if (it == sounds_.end()) return;
   const bool music = isMusic(sound);
   loop = loop || music;
-  if (!open_) {
-    if (music)
-      for (auto v = virtualPlaying_.begin(); v != virtualPlaying_.end();)
-        v = isMusic(v->first) ? virtualPlaying_.erase(v) : std::next(v);
-    auto end = loop ? std::chrono::steady_clock::time_point::max()
-                    : std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(it->second.seconds));
-    virtualPlaying_[std::string(sound)] = end;
+  if (music) {
+    // One music at a time: the new one takes over at once, ready or not.
+    for (auto w = waiting_.begin(); w != waiting_.end();) w = isMusic(w->first) ? waiting_.erase(w) : std::next(w);
+    for (auto v = virtualPlaying_.begin(); v != virtualPlaying_.end();)
+      v = isMusic(v->first) ? virtualPlaying_.erase(v) : std::next(v);
+    if (open_) Mix_HaltChannel(kMusicChannel);
+  }
+  if (!it->second.ready) {
+    waiting_[std::string(sound)] = loop;
     return;
   }
-  if (!it->second.chunk) return;
-  Mix_PlayChannel(music ? kMusicChannel : -1, it->second.chunk, loop ? -1 : 0);
+  start(sound, it->second, loop);
 }
 
 void SdlAudio::stopAll() {
+  waiting_.clear();
   virtualPlaying_.clear();
   if (open_) Mix_HaltChannel(-1);
 }
 
 bool SdlAudio::isPlaying(std::string_view sound) const {
+  if (waiting_.count(sound)) return true;
   if (!open_) {
     auto v = virtualPlaying_.find(sound);
     return v != virtualPlaying_.end() && std::chrono::steady_clock::now() < v->second;

@@ -1,23 +1,36 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <SDL_mixer.h>
 
 #include "platform/audio.h"
+#include "platform/sdl/disk_cache.h"
 
 namespace platform {
 
-// Sounds through SDL_mixer, every one synthesised once at start-up. Where the
-// machine has no audio device the same calls run silently and isPlaying still
-// answers as if the sounds were heard: a loop plays until stopped, a one-shot
-// for its own length.
+// Sounds through SDL_mixer, every one synthesised by the game's synth. Where
+// the machine has no audio device the same calls run silently and isPlaying
+// still answers as if the sounds were heard: a loop plays until stopped, a
+// one-shot for its own length.
+//
+// The sounds are made off the frame loop, so the first frames do not wait for
+// the music: a worker thread synthesises them (or reads them back from the
+// cache folder, where they are kept between runs) and tick() hands each one to
+// the mixer as it is done. A sound asked for before it is ready starts as soon
+// as it is, unless stopAll() came in between; until then it counts as playing.
+// The worker shares nothing with the loop but the queue of finished sounds
+// (the synth is pure), and it is joined on destruction. A build without
+// threads makes every sound in the constructor instead.
 class SdlAudio : public Audio {
  public:
-  SdlAudio();
+  explicit SdlAudio(std::string cacheFolder = "");
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -25,25 +38,49 @@ class SdlAudio : public Audio {
   void play(std::string_view sound, bool loop = false) override;
   void stopAll() override;
   bool isPlaying(std::string_view sound) const override;
+  void tick() override;
 
   bool silent() const { return !open_; }
+  // True while some sound is still being made.
+  bool loading() const { return remaining_ > 0; }
   // Sounds known by name (everything the synth makes).
   std::vector<std::string> names() const;
 
  private:
   struct Sound {
+    bool ready = false;
     std::vector<Uint8> pcm;  // owned: Mix_QuickLoad_RAW only borrows it
     Mix_Chunk* chunk = nullptr;
     double seconds = 0;
   };
+  struct Made {
+    std::string name;
+    std::vector<Uint8> pcm;  // stereo 16-bit at the device's rate, or empty
+    double seconds = 0;
+    bool failed = false;
+  };
   static bool isMusic(std::string_view name);
-  void load();
+  // The order the sounds are made in: the menu's music first, as the menu
+  // plays it the moment it opens; the match's last.
+  std::vector<std::string> order() const;
+  Made make(const std::string& name) const;
+  void work(std::vector<std::string> names);
+  void adopt(Made&& m);
+  void start(std::string_view name, Sound& s, bool loop);
 
   bool subsystem_ = false;
   bool open_ = false;
+  DiskCache cache_;
   std::map<std::string, Sound, std::less<>> sounds_;
+  std::map<std::string, bool, std::less<>> waiting_;  // asked for before ready -> loop
   // The silent stand-in's idea of what is sounding: name -> end time (max for loops).
   std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> virtualPlaying_;
+
+  std::mutex madeMutex_;
+  std::vector<Made> made_;  // finished by the worker, not yet adopted
+  std::atomic<int> remaining_{0};
+  std::atomic<bool> stopping_{false};
+  std::thread worker_;
 };
 
 }  // namespace platform

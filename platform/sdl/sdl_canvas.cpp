@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/fonts.h"
@@ -279,6 +280,66 @@ TexturePtr SdlCanvas::upload(SDL_Surface* s) {
 
 // --- sprites -----------------------------------------------------------------
 
+namespace {
+
+// Rasterising a picture takes longer than this, it is worth keeping on disk.
+constexpr double kKeepAfterMs = 3;
+
+bool readFile(const std::string& path, std::vector<char>& out) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return false;
+  const Sint64 size = SDL_RWsize(rw);
+  bool ok = size >= 0;
+  if (ok) {
+    out.resize(static_cast<std::size_t>(size));
+    ok = size == 0 || SDL_RWread(rw, out.data(), static_cast<std::size_t>(size), 1) == 1;
+  }
+  SDL_RWclose(rw);
+  return ok;
+}
+
+std::string hex(unsigned long long v) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", v);
+  return buf;
+}
+
+}  // namespace
+
+void SdlCanvas::keepArtIn(std::string folder) {
+  const SDL_version* v = IMG_Linked_Version();
+  // What makes the pixels: the rasteriser's version and our own way of sizing.
+  const std::string maker = "svg-raster-1/SDL_image-" + std::to_string(v->major) + "." +
+                            std::to_string(v->minor) + "." + std::to_string(v->patch);
+  art_ = DiskCache(std::move(folder), maker);
+}
+
+SurfacePtr SdlCanvas::rasterise(const std::vector<char>& svg, float width, float height, int pw, int ph) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (!rw) return nullptr;
+  // The SVG rasteriser keeps the aspect ratio: draw at the larger of the two
+  // scales and bring the other axis down to size.
+  float s = std::max(pw / width, ph / height);
+  int rw_ = std::max(1, static_cast<int>(std::lround(width * s)));
+  int rh_ = std::max(1, static_cast<int>(std::lround(height * s)));
+  SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, rw_, rh_));
+  SDL_RWclose(rw);
+  ++rasterisations_;
+  if (!loaded) return nullptr;
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb || (argb->w == pw && argb->h == ph)) return argb;
+  SurfacePtr out = newSurface(pw, ph);
+  if (!out) return nullptr;
+  if (std::abs(argb->w - pw) <= 1 && std::abs(argb->h - ph) <= 1) {
+    // Only the rasteriser's rounding up: copy, don't resample.
+    SDL_SetSurfaceBlendMode(argb.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(argb.get(), nullptr, out.get(), nullptr);
+  } else {
+    SDL_SoftStretchLinear(argb.get(), nullptr, out.get(), nullptr);
+  }
+  return out;
+}
+
 SDL_Surface* SdlCanvas::raster(std::string_view name, int frame, int pw, int ph) {
   std::string key = std::string(name) + "#" + std::to_string(frame) + "@" + std::to_string(pw) + "x" +
                     std::to_string(ph);
@@ -286,28 +347,27 @@ SDL_Surface* SdlCanvas::raster(std::string_view name, int frame, int pw, int ph)
 
   const SpriteInfo& info = sprites_.info(name);
   SurfacePtr out;
-  if (SDL_RWops* rw = SDL_RWFromFile(sprites_.framePath(name, frame).c_str(), "rb")) {
-    // The SVG rasteriser keeps the aspect ratio: draw at the larger of the two
-    // scales and bring the other axis down to size.
-    float s = std::max(pw / info.width, ph / info.height);
-    int rw_ = std::max(1, static_cast<int>(std::lround(info.width * s)));
-    int rh_ = std::max(1, static_cast<int>(std::lround(info.height * s)));
-    SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, rw_, rh_));
-    SDL_RWclose(rw);
-    ++rasterisations_;
-    if (loaded) {
-      SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-      if (argb && (argb->w != pw || argb->h != ph)) {
-        out = newSurface(pw, ph);
-        if (std::abs(argb->w - pw) <= 1 && std::abs(argb->h - ph) <= 1) {
-          // Only the rasteriser's rounding up: copy, don't resample.
-          SDL_SetSurfaceBlendMode(argb.get(), SDL_BLENDMODE_NONE);
-          SDL_BlitSurface(argb.get(), nullptr, out.get(), nullptr);
-        } else {
-          SDL_SoftStretchLinear(argb.get(), nullptr, out.get(), nullptr);
-        }
-      } else {
-        out = std::move(argb);
+  std::vector<char> svg;
+  if (readFile(sprites_.framePath(name, frame), svg)) {
+    const std::string kept = hex(contentHash(svg.data(), svg.size())) + "@" + std::to_string(pw) + "x" +
+                             std::to_string(ph);
+    const std::size_t bytes = static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4;
+    if (auto pixels = art_.read(kept); pixels && pixels->size() == bytes) {
+      out = newSurface(pw, ph);
+      if (out)
+        for (int y = 0; y < ph; ++y)
+          std::memcpy(row(out.get(), y), pixels->data() + static_cast<std::size_t>(y) * pw * 4,
+                      static_cast<std::size_t>(pw) * 4);
+    } else {
+      const Uint64 t0 = SDL_GetPerformanceCounter();
+      out = rasterise(svg, info.width, info.height, pw, ph);
+      const double ms = (SDL_GetPerformanceCounter() - t0) * 1e3 / SDL_GetPerformanceFrequency();
+      if (out && ms >= kKeepAfterMs) {
+        std::vector<unsigned char> flat(bytes);
+        for (int y = 0; y < ph; ++y)
+          std::memcpy(flat.data() + static_cast<std::size_t>(y) * pw * 4, row(out.get(), y),
+                      static_cast<std::size_t>(pw) * 4);
+        art_.write(kept, flat.data(), flat.size());
       }
     }
   }

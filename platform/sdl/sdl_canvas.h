@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/canvas.h"
+#include "platform/sdl/disk_cache.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/lru_cache.h"
 #include "platform/sdl/sdl_handles.h"
@@ -55,6 +56,9 @@ class SdlCanvas : public Canvas {
   // Reads the output size again; when the scale changed every cached picture is
   // made anew at the new size.
   void resize();
+  // Art that is slow to rasterise is kept in this folder between runs, at its
+  // pixel size, keyed by the SVG's contents.
+  void keepArtIn(std::string folder);
   // The window lost its picture (uncovered, restored): the next frame is put on
   // the screen even when it is the same as the last.
   void invalidate() { stale_ = true; }
@@ -121,6 +125,7 @@ class SdlCanvas : public Canvas {
   void replay(const DrawCall& c);
   TTF_Font* fontFor(int id);
   SDL_Surface* raster(std::string_view name, int frame, int pw, int ph);
+  SurfacePtr rasterise(const std::vector<char>& svg, float width, float height, int pw, int ph);
   Cached* spriteTexture(std::string_view name, int frame, int pw, int ph, Color tint, int alphaStep);
   Cached* textTexture(std::string_view text, int font, Color color, int alphaStep, float lineSep,
                       float wrapWidth);
@@ -148,6 +153,7 @@ class SdlCanvas : public Canvas {
   std::string fontFile_;
   std::map<int, FontPtr> fonts_;
 
+  DiskCache art_{"", ""};
   LruCache<Raster> rasters_;
   LruCache<Cached> spriteTextures_;
   LruCache<Cached> textTextures_;

@@ -25,4 +25,8 @@ Pcm synthesize(std::string_view name, int sampleRate = 44100);
 
 std::vector<std::string> soundNames();
 
+// Changes whenever the synth's own code does (a hash of its sources, taken
+// when the build is configured): sounds kept from another fingerprint are stale.
+std::string_view synthFingerprint();
+
 }  // namespace platform
