@@ -245,8 +245,10 @@ void SdlApp::run(Engine& engine, const std::function<bool()>& keepGoing) {
     const Uint64 elapsed = SDL_GetPerformanceCounter() - last_ + accumulated_;
     if (elapsed < step) {
       Uint32 ms = static_cast<Uint32>((step - elapsed) * 1000 / SDL_GetPerformanceFrequency());
-      // A vsynced present has usually waited already; rest only what is left.
-      if (ms > 1) SDL_Delay(ms - 1);
+      // A vsynced present has usually waited already; rest only what is left,
+      // and never spin through the last millisecond: a frame a little late is
+      // caught up by the fixed-step clock, a spinning loop costs a core.
+      SDL_Delay(ms > 1 ? ms - 1 : 1);
     }
   }
 }

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "platform/sdl/sdl_audio.h"
+#include "platform/synth/synth.h"
 #include "tests/sdl/sdl_env.h"
 
 namespace {
@@ -46,6 +53,75 @@ TEST(MixerAudio, PlaysLoopsAndStops) {
   audio.stopAll();
   EXPECT_FALSE(audio.isPlaying("musicaJuego"));
   EXPECT_FALSE(audio.isPlaying("celebracion"));
+}
+
+// Sounds are made off the frame loop; the frame loop hands them over.
+void waitUntilMade(platform::SdlAudio& audio) {
+  const Uint64 until = SDL_GetTicks64() + 60000;
+  while (audio.loading() && SDL_GetTicks64() < until) {
+    audio.tick();
+    SDL_Delay(2);
+  }
+  ASSERT_FALSE(audio.loading());
+}
+
+TEST(MixerAudio, MusicAskedForWhileStillBeingMadeStartsOnceMadeUnlessStoppedFirst) {
+  sdltest::headless("dummy");
+  {
+    platform::SdlAudio audio;
+    if (audio.silent()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+    audio.play("musica1", true);
+    EXPECT_TRUE(audio.isPlaying("musica1"));
+    waitUntilMade(audio);
+    EXPECT_TRUE(audio.isPlaying("musica1"));
+    EXPECT_EQ(Mix_Playing(0), 1);  // the music channel
+  }
+  {
+    platform::SdlAudio audio;
+    audio.play("musica1", true);
+    audio.play("sonidoBien");
+    audio.stopAll();
+    waitUntilMade(audio);
+    EXPECT_FALSE(audio.isPlaying("musica1"));
+    EXPECT_EQ(Mix_Playing(-1), 0);
+  }
+}
+
+// What reaches the mixer for a one-shot: the synth's samples, as they are.
+std::vector<Uint8> heard(platform::SdlAudio& audio, const char* sound) {
+  audio.play(sound);
+  for (int ch = 1; ch < 16; ++ch)
+    if (Mix_Playing(ch))
+      if (Mix_Chunk* c = Mix_GetChunk(ch)) return std::vector<Uint8>(c->abuf, c->abuf + c->alen);
+  return {};
+}
+
+TEST(MixerAudio, SoundsKeptOnDiskAreTheSynthsOwnAndADamagedCopyIsMadeAgain) {
+  sdltest::headless("dummy");
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("cartas-sounds-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  const platform::Pcm pcm = platform::synthesize("sonidoBien", 44100);
+  ASSERT_EQ(pcm.channels, 2);
+  std::vector<Uint8> expected(pcm.samples.size() * 2);
+  std::memcpy(expected.data(), pcm.samples.data(), expected.size());
+
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run == 0 ? "made" : run == 1 ? "read back" : "damaged, made again");
+    platform::SdlAudio audio(folder.string());
+    if (audio.silent()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+    waitUntilMade(audio);
+    EXPECT_EQ(heard(audio, "sonidoBien"), expected);
+    audio.stopAll();
+    if (run == 1)
+      for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        std::fstream f(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(e.path()) / 2));
+        f.put('\x11');
+        f.put('\x22');
+      }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(Window, AResizedWindowRedrawsItsArtAtTheNewScale) {
   const int before = drawnWidth(out);
   EXPECT_NEAR(before, sprites.info(name).width, 2);
 
-  SDL_Window* w = SDL_GetWindowFromID(1);
+  SDL_Window* w = SDL_RenderGetWindow(c.renderer());
   ASSERT_NE(w, nullptr);
   SDL_SetWindowSize(w, 2048, 1536);
   SDL_PumpEvents();
