@@ -51,9 +51,11 @@ inline constexpr const EntradaIndice* entradaIndice(std::string_view controlador
 
 // The same at compile time: a controller name missing from the table does not build.
 consteval const EntradaIndice& fila(std::string_view controlador) {
-  const EntradaIndice* e = entradaIndice(controlador);
-  if (!e) throw "controller missing from the endpoint index";
-  return *e;
+  // A walk of its own rather than a null test of entradaIndice's pointer, which
+  // some compilers cannot evaluate at compile time under sanitizers.
+  for (const auto& e : kIndice)
+    if (e.controlador == controlador) return e;
+  throw "controller missing from the endpoint index";
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "game/match/analisis.h"
@@ -54,10 +55,10 @@ struct Mesa {
   void hastaResultado() { h.frames(61); }
   void hastaFin() { ASSERT_TRUE(h.runUntil([&] { return ruleta() == nullptr; }, 400)); }
   // A text drawn at the target card's place beside the wheel.
-  const testing_support::DrawCall* textoJuntoALaRueda(const std::string& t) {
+  std::optional<testing_support::DrawCall> textoJuntoALaRueda(const std::string& t) {
     for (const auto& d : h.texts())
-      if (d.text == t && d.x == ruletaJuego::kCentroX - 310) return &d;
-    return nullptr;
+      if (d.text == t && d.x == ruletaJuego::kCentroX - 310) return d;
+    return std::nullopt;
   }
 };
 
@@ -218,8 +219,8 @@ TEST(Ruleta, EachOutcomeOnEachSide) {
     }
     // The card beside the wheel shows what it has become.
     m.h.frames(1);
-    EXPECT_NE(m.textoJuntoALaRueda(std::to_string(c.nivel)), nullptr);
-    EXPECT_NE(m.textoJuntoALaRueda(std::to_string(c.forma)), nullptr);
+    EXPECT_TRUE(m.textoJuntoALaRueda(std::to_string(c.nivel)));
+    EXPECT_TRUE(m.textoJuntoALaRueda(std::to_string(c.forma)));
   }
 }
 
@@ -237,12 +238,12 @@ TEST(Ruleta, TheTargetCardStandsBesideTheWheelWithTheFirstFrameTier) {
   ruletaJuego* r = m.girar(1);
   m.h.frames(1);
   const game::cartaJugador* c = carta(m.h, r->objetivo);
-  EXPECT_NE(m.textoJuntoALaRueda("20"), nullptr);
+  EXPECT_TRUE(m.textoJuntoALaRueda("20"));
   bool marco = false;
   for (const auto& d : m.h.sprites("Spr_cartaSup"))
     if (d.x == r->x - 310) marco = d.frame == 0;
   EXPECT_TRUE(marco);
-  EXPECT_NE(m.textoJuntoALaRueda(c->nombre), nullptr);
+  EXPECT_TRUE(m.textoJuntoALaRueda(c->nombre));
   EXPECT_EQ(m.h.sprites("Spr_ruletaJuego").size(), 1u);
 }
 

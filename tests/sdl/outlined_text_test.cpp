@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fonts.h"
+#include "platform/sdl/sdl_handles.h"
 #include "tests/sdl/sdl_env.h"
 
 namespace {
@@ -59,9 +60,12 @@ TEST_P(OutlinedText, IsTheTextDrawnAtEveryOffsetThenFilled) {
 
   TTF_Font* font = TTF_OpenFont(platform::findFontFile(true).c_str(), platform::fontSpec(platform::kFont2).pixelSize);
   ASSERT_NE(font, nullptr);
-  SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(TTF_RenderUTF8_Blended(font, k.text, SDL_Color{255, 255, 255, 255}),
-                                                 SDL_PIXELFORMAT_ARGB8888, 0);
-  ASSERT_NE(glyphs, nullptr);
+  const platform::SurfacePtr rendered(TTF_RenderUTF8_Blended(font, k.text, SDL_Color{255, 255, 255, 255}));
+  ASSERT_NE(rendered, nullptr);
+  const platform::SurfacePtr converted(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  TTF_CloseFont(font);
+  ASSERT_NE(converted, nullptr);
+  SDL_Surface* glyphs = converted.get();
 
   SDL_Surface* bg = plain->surface();
   SDL_Surface* shown = canvas->surface();
@@ -105,8 +109,6 @@ TEST_P(OutlinedText, IsTheTextDrawnAtEveryOffsetThenFilled) {
   // putting it on screen.
   EXPECT_GT(changed, glyphs->w * 4);
   EXPECT_LE(worst, 3);
-  SDL_FreeSurface(glyphs);
-  TTF_CloseFont(font);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, OutlinedText,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "game/shell/camiseta.h"
 #include "game/shell/paleta.h"
@@ -31,10 +32,10 @@ std::vector<DrawCall> carta(Harness& h, const CaraCarta& k, Variante v, int tiem
       h, [&](platform::Canvas& c) { game::dibujarCarta(c, k, 400, 300, v, tiempo, conPrecio); });
 }
 
-const DrawCall* buscar(const std::vector<DrawCall>& d, std::string_view spriteOTexto) {
+std::optional<DrawCall> buscar(const std::vector<DrawCall>& d, std::string_view spriteOTexto) {
   for (const auto& c : d)
-    if (c.sprite == spriteOTexto || c.text == spriteOTexto) return &c;
-  return nullptr;
+    if (c.sprite == spriteOTexto || c.text == spriteOTexto) return c;
+  return std::nullopt;
 }
 
 CaraCarta ruiz() {
@@ -148,12 +149,12 @@ TEST(CaraCarta, TheFrameTierRisesEveryFiveLevels) {
     CaraCarta k = ruiz();
     k.nivel = c.nivel;
     for (auto v : {Variante::Mano, Variante::HuecoOcupado, Variante::Mazo}) {
-      const DrawCall* marco = buscar(carta(h, k, v), "Spr_cartaSup");
-      ASSERT_NE(marco, nullptr);
+      const auto marco = buscar(carta(h, k, v), "Spr_cartaSup");
+      ASSERT_TRUE(marco);
       EXPECT_EQ(marco->frame, c.tier);
     }
-    const DrawCall* mitad = buscar(carta(h, k, Variante::Alineacion), "Spr_cartaSup50");
-    ASSERT_NE(mitad, nullptr);
+    const auto mitad = buscar(carta(h, k, Variante::Alineacion), "Spr_cartaSup50");
+    ASSERT_TRUE(mitad);
     EXPECT_EQ(mitad->frame, c.tier);
   }
 }
@@ -167,8 +168,8 @@ TEST(CaraCarta, LevelsBeyondTheArtsTiersShowItsLastFrame) {
     CaraCarta k = ruiz();
     k.nivel = 3 + 5 * (frames + 2);  // three tiers past the last
     const auto v = std::string_view(arte) == "Spr_cartaSup" ? Variante::Mano : Variante::Alineacion;
-    const DrawCall* marco = buscar(carta(h, k, v), arte);
-    ASSERT_NE(marco, nullptr);
+    const auto marco = buscar(carta(h, k, v), arte);
+    ASSERT_TRUE(marco);
     EXPECT_EQ(marco->frame, frames - 1);
   }
 }
@@ -179,7 +180,7 @@ TEST(CaraCarta, TheRouletteCardAlwaysUsesTheFirstFrameTier) {
   k.nivel = 20;
   EXPECT_EQ(buscar(carta(h, k, Variante::Ruleta), "Spr_cartaSup")->frame, 0);
   EXPECT_EQ(buscar(carta(h, k, Variante::HuecoOcupado), "Spr_cartaSup")->frame, 3);
-  EXPECT_NE(buscar(carta(h, k, Variante::Ruleta), "20"), nullptr);
+  EXPECT_TRUE(buscar(carta(h, k, Variante::Ruleta), "20"));
 }
 
 TEST(CaraCarta, FormColours) {
@@ -195,8 +196,8 @@ TEST(CaraCarta, FormColours) {
     CaraCarta k = ruiz();
     k.forma = c.forma;
     for (auto v : {Variante::Mano, Variante::Mazo, Variante::Alineacion, Variante::Ruleta}) {
-      const DrawCall* t = buscar(carta(h, k, v), std::to_string(c.forma));
-      ASSERT_NE(t, nullptr);
+      const auto t = buscar(carta(h, k, v), std::to_string(c.forma));
+      ASSERT_TRUE(t);
       EXPECT_EQ(t->tint, c.color);
       EXPECT_EQ(t->outline, platform::kBlack);
     }
@@ -250,9 +251,9 @@ TEST(CaraCarta, TheLevelIsDarkGreenWhenTheCardsWeatherIsTheMatchWeather) {
 TEST(CaraCarta, ASquadListCardShowsItsNameWithItsLineupFlag) {
   Harness h;
   const auto d = carta(h, ruiz(), Variante::Mazo);
-  EXPECT_NE(buscar(d, "Ruiz 0"), nullptr);
-  EXPECT_EQ(buscar(d, "Ruiz"), nullptr);
-  EXPECT_NE(buscar(carta(h, ruiz(), Variante::Alineacion), "Ruiz"), nullptr);
+  EXPECT_TRUE(buscar(d, "Ruiz 0"));
+  EXPECT_FALSE(buscar(d, "Ruiz"));
+  EXPECT_TRUE(buscar(carta(h, ruiz(), Variante::Alineacion), "Ruiz"));
 }
 
 TEST(CaraCarta, ANameStepsDownItsFontThenIsCutToStayOnItsCard) {
@@ -277,8 +278,8 @@ TEST(CaraCarta, ANameStepsDownItsFontThenIsCutToStayOnItsCard) {
     SCOPED_TRACE(caso.nombre);
     k.nombre = caso.nombre;
     const auto d = carta(h, k, caso.v);
-    const DrawCall* nombre = buscar(d, caso.visto);
-    ASSERT_NE(nombre, nullptr);
+    const auto nombre = buscar(d, caso.visto);
+    ASSERT_TRUE(nombre);
     EXPECT_EQ(nombre->font, caso.fuente);
     EXPECT_EQ(nombre->y, caso.v == Variante::Alineacion ? 285 : 270);
     // The name and its outline lie within the card's background.
@@ -297,8 +298,8 @@ TEST(CaraCarta, ThePriceTagShowsOnlyWhenAsked) {
   CaraCarta k = ruiz();
   k.precio = 1500;
   const auto con = carta(h, k, Variante::Mazo, 4, true);
-  const DrawCall* t = buscar(con, "$ 1500");
-  ASSERT_NE(t, nullptr);
+  const auto t = buscar(con, "$ 1500");
+  ASSERT_TRUE(t);
   EXPECT_FLOAT_EQ(t->x, 400 - 75);
   EXPECT_FLOAT_EQ(t->y, 300 - 100);
   EXPECT_EQ(t->tint, game::kNaranja);
@@ -306,7 +307,7 @@ TEST(CaraCarta, ThePriceTagShowsOnlyWhenAsked) {
   EXPECT_EQ(t->outlineWidth, 2);
   EXPECT_EQ(t->font, platform::kFont2);
   EXPECT_EQ(t->halign, platform::HAlign::Center);
-  EXPECT_EQ(buscar(carta(h, k, Variante::Mazo), "$ 1500"), nullptr);
+  EXPECT_FALSE(buscar(carta(h, k, Variante::Mazo), "$ 1500"));
 }
 
 TEST(CaraCarta, AnUnfilledCardShowsTheStartShirt) {
@@ -315,14 +316,14 @@ TEST(CaraCarta, AnUnfilledCardShowsTheStartShirt) {
   k.pos = 4;
   k.nivel = 8;
   const auto d = carta(h, k, Variante::Cofre);
-  const DrawCall* base = buscar(d, "Spr_fondoCamiseta");
-  const DrawCall* capa = buscar(d, "Spr_disenyoCamiseta");
-  ASSERT_NE(base, nullptr);
-  ASSERT_NE(capa, nullptr);
+  const auto base = buscar(d, "Spr_fondoCamiseta");
+  const auto capa = buscar(d, "Spr_disenyoCamiseta");
+  ASSERT_TRUE(base);
+  ASSERT_TRUE(capa);
   EXPECT_EQ(base->tint, Color(29, 180, 64));
   EXPECT_EQ(capa->frame, 9);
   EXPECT_EQ(capa->tint, Color(250, 130, 20));
-  EXPECT_NE(buscar(d, "100"), nullptr);  // full form
+  EXPECT_TRUE(buscar(d, "100"));  // full form
 }
 
 TEST(CaraCarta, EmptyPlaySlotsShowOnlyTheCardBack) {

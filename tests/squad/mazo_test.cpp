@@ -17,16 +17,16 @@ namespace {
 
 constexpr platform::Color kRojo{255, 0, 0};
 
-const DrawCall* contador(const Harness& h) {
+std::optional<DrawCall> contador(const Harness& h) {
   for (const auto& c : h.texts())
-    if (c.x == 602 && c.y == 25) return &c;
-  return nullptr;
+    if (c.x == 602 && c.y == 25) return c;
+  return std::nullopt;
 }
 
-const DrawCall* textoEn(const Harness& h, const std::string& t, float x, float y) {
+std::optional<DrawCall> textoEn(const Harness& h, const std::string& t, float x, float y) {
   for (const auto& c : h.texts())
-    if (c.text == t && c.x == x && c.y == y) return &c;
-  return nullptr;
+    if (c.text == t && c.x == x && c.y == y) return c;
+  return std::nullopt;
 }
 
 // Any price tag the screen shows.
@@ -66,7 +66,7 @@ TEST(Mazo, TheControllerClearsTheSharedValuesAndAsksForThePlayersSquad) {
     // Loading: the spinner instead of the counter.
     h.frames(3);
     EXPECT_FALSE(h.sprites("Spr_wait").empty());
-    EXPECT_EQ(contador(h), nullptr);
+    EXPECT_FALSE(contador(h));
   }
 }
 
@@ -92,7 +92,7 @@ TEST(Mazo, EveryRecordBecomesACardInReplyOrderWearingThePlayersShirt) {
   }
   // The list card shows the name exactly as sent, then a space and its flag;
   // the lineup card shows the name alone, in the small font.
-  EXPECT_NE(textoEn(h, "Pérez & Hijo 0", 224, 610), nullptr);
+  EXPECT_TRUE(textoEn(h, "Pérez & Hijo 0", 224, 610));
   const DrawCall* ruiz = h.text("Ruiz");
   ASSERT_NE(ruiz, nullptr);
   EXPECT_EQ(ruiz->font, platform::kFont5);
@@ -151,8 +151,8 @@ TEST(Mazo, ListCardsShowTheirLevelScaledByFormInBlack) {
   h.juego.g.tiempo = 0;  // a card's weather would show in green on the match screen
   entrar(h, cartas);
   for (int i = 0; i < 5; ++i) {
-    const DrawCall* t = textoEn(h, std::to_string(casos[i].mostrado), 224 + 128 * i, 560);
-    ASSERT_NE(t, nullptr) << i;
+    const auto t = textoEn(h, std::to_string(casos[i].mostrado), 224 + 128 * i, 560);
+    ASSERT_TRUE(t) << i;
     EXPECT_EQ(t->tint, platform::kBlack) << i;
   }
 }
@@ -161,8 +161,8 @@ TEST(Mazo, AnEmptySquadReadsNoughtsInRedAndItsExitOnlyBringsTheNotice) {
   Harness h;
   entrar(h, {});
   EXPECT_TRUE(h.all<game::cartaJugadorMazo>().empty());
-  const DrawCall* c = contador(h);
-  ASSERT_NE(c, nullptr);
+  const auto c = contador(h);
+  ASSERT_TRUE(c);
   EXPECT_EQ(c->text, "0-0-0");
   EXPECT_EQ(c->tint, kRojo);
   const long antes = h.entries();
@@ -188,8 +188,8 @@ TEST(Mazo, TheCounterShowsDefendersMidfieldersForwardsWhiteOnlyWhileTheLineupIsV
   for (const Caso& k : casos) {
     Harness h;
     entrar(h, plantilla(k.p, k.d, k.m, k.dl, 2));
-    const DrawCall* c = contador(h);
-    ASSERT_NE(c, nullptr) << k.texto;
+    const auto c = contador(h);
+    ASSERT_TRUE(c) << k.texto;
     EXPECT_EQ(c->text, k.texto);
     EXPECT_EQ(c->font, platform::kFont4);
     EXPECT_EQ(c->outlineWidth, 2);

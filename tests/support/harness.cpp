@@ -15,6 +15,12 @@ std::string makeTempFolder() {
   char* made = mkdtemp(tmpl.data());
   return made ? std::string(made) : tmpl;
 }
+
+// The art does not change while tests run: it is scanned once per process.
+const platform::SpriteCatalog& assetsCatalog() {
+  static const platform::SpriteCatalog catalog(platform::defaultAssetsDir());
+  return catalog;
+}
 }  // namespace
 
 std::optional<std::string> SaveView::text(std::string_view s, std::string_view k) const {
@@ -52,7 +58,7 @@ const platform::FileIniStore::Value* SaveView::find(std::string_view s, std::str
 }
 
 Harness::Harness(std::uint64_t seed, game::Config config)
-    : sprites_catalog(platform::defaultAssetsDir()),
+    : sprites_catalog(assetsCatalog()),
       canvas(sprites_catalog),
       random(seed),
       effects(random),
