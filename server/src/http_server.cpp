@@ -1,3 +1,7 @@
+#include <malloc.h>
+#include <openssl/ssl.h>
+#include <sys/resource.h>
+
 #include <utility>
 
 #include <boost/asio.hpp>
@@ -19,7 +23,9 @@
 #include "cartas/server/game_service.h"
 #include "cartas/server/rules.h"
 #include "cartas/server/server.h"
+#include "connections.h"
 #include "game_api.h"
+#include "log.h"
 
 namespace server {
 namespace {
@@ -33,95 +39,78 @@ using tcp = asio::ip::tcp;
 constexpr std::string_view kGamePrefix = "/resources/prueba/kalto/";
 constexpr std::string_view kHealthPath = "/healthz";
 
-// Lines are collected in memory and written by a flusher thread, so a
-// request never waits for a write to the log file while holding the lock
-// that every other request needs too.
-class Logger {
- public:
-  Logger(LogLevel level, std::function<void(std::string_view)> sink)
-      : level_(level), sink_(std::move(sink)) {
-    if (!sink_) flusher_ = std::thread([this] { flushLoop(); });
-  }
-  ~Logger() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_one();
-    if (flusher_.joinable()) flusher_.join();
-  }
+// TLS 1.2 and 1.3 only. For 1.2 only forward-secret AEAD suites, in our
+// order (1.3 has nothing else); no renegotiation, which a client could use
+// to make the server redo the expensive half of a handshake at will.
+void hardenTls(SSL_CTX* ctx) {
+  SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+  SSL_CTX_set_options(ctx, SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE |
+                               SSL_OP_NO_COMPRESSION | SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
+  if (SSL_CTX_set_cipher_list(ctx,
+                              "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+                              "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+                              "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305") != 1)
+    throw std::runtime_error("TLS: no usable cipher suite");
+  // An idle connection then holds no TLS record buffers.
+  SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS);
+}
 
-  bool enabled(LogLevel l) const { return l <= level_; }
+// Descriptors kept back from connections: the database (a file, its WAL
+// and shared memory for each thread that reads or writes), the log, the
+// listener and the event loop's own.
+std::size_t descriptorReserve(const ServerOptions& o) {
+  return 32 + 3 * static_cast<std::size_t>(std::max(1, o.ioThreads) + std::max(1, o.workerThreads) + 2);
+}
 
-  void write(LogLevel l, const std::string& message) {
-    if (!enabled(l)) return;
-    static constexpr const char* kNames[] = {"ERROR", "WARN", "INFO", "DEBUG"};
-    auto now = std::chrono::system_clock::now();
-    std::time_t t = std::chrono::system_clock::to_time_t(now);
-    int ms = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ ", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
-    std::lock_guard lock(mutex_);
-    if (sink_) {
-      sink_(std::string(stamp) + kNames[static_cast<int>(l)] + " " + message);
-      return;
-    }
-    pending_ += stamp;
-    pending_ += kNames[static_cast<int>(l)];
-    pending_ += ' ';
-    pending_ += message;
-    pending_ += '\n';
-    if (l <= LogLevel::kWarn || pending_.size() > 64 * 1024) wake_.notify_one();
+// The connection total the descriptor limit allows, or `wanted` if lower.
+std::size_t connectionTotal(const ServerOptions& o, std::size_t& descriptorLimit) {
+  rlimit rl{};
+  descriptorLimit = 1024;
+  if (getrlimit(RLIMIT_NOFILE, &rl) == 0)
+    descriptorLimit = rl.rlim_cur == RLIM_INFINITY ? 1u << 20 : static_cast<std::size_t>(rl.rlim_cur);
+  std::size_t reserve = descriptorReserve(o);
+  std::size_t room = descriptorLimit > 2 * reserve ? descriptorLimit - reserve : descriptorLimit / 2;
+  // The table lets newcomers overlap evicted connections by up to 1/16.
+  room -= std::min<std::size_t>(64, room / 16 + 1);
+  return std::max<std::size_t>(1, std::min(o.maxConnections, room));
+}
+
+ClientKey clientKey(const asio::ip::address& a) {
+  ClientKey k{};
+  if (a.is_v4()) {
+    auto b = a.to_v4().to_bytes();
+    std::copy(b.begin(), b.end(), k.begin());
+    return k;
   }
+  auto v6 = a.to_v6();
+  if (v6.is_v4_mapped()) return clientKey(asio::ip::make_address_v4(asio::ip::v4_mapped, v6));
+  auto b = v6.to_bytes();
+  std::copy(b.begin(), b.begin() + 8, k.begin());
+  k[15] = 6;  // apart from every IPv4 key
+  return k;
+}
 
- private:
-  void flushLoop() {
-    std::string out;
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait_for(lock, std::chrono::milliseconds(100));
-      out.swap(pending_);
-      bool last = stopping_;
-      lock.unlock();
-      if (!out.empty()) {
-        std::fwrite(out.data(), 1, out.size(), stderr);
-        std::fflush(stderr);
-        out.clear();
-      }
-      if (last) return;
-      lock.lock();
-    }
-  }
-
-  LogLevel level_;
-  std::function<void(std::string_view)> sink_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::string pending_;
-  bool stopping_ = false;
-  std::thread flusher_;
-};
+bool outOfDescriptors(const beast::error_code& ec) {
+  return ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space ||
+         ec == asio::error::no_memory || ec.value() == ENFILE;
+}
 
 }  // namespace
 
 class Server::Impl {
  public:
   explicit Impl(ServerOptions o)
-      : opt(std::move(o)), log(opt.logLevel, opt.logSink), workers(std::max(1, opt.workerThreads)) {
+      : opt(std::move(o)),
+        log(opt.logLevel, opt.logSink),
+        table(connectionTotal(opt, descriptorLimit), opt.maxConnectionsPerClient),
+        workers(std::max(1, opt.workerThreads)) {
     if (opt.accessValue.empty()) throw std::runtime_error("the access value is not set");
     if (!opt.storage) throw std::runtime_error("no storage given");
     service = std::make_unique<GameService>(*opt.storage, rules, opt.clock ? opt.clock : systemClock());
     api = std::make_unique<GameApi>(*service, opt.accessValue);
     if (!opt.plainHttp) {
       sslContext.emplace(ssl::context::tls_server);
-      sslContext->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
-                              ssl::context::no_sslv3 | ssl::context::no_tlsv1 |
-                              ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
+      hardenTls(sslContext->native_handle());
       try {
         sslContext->use_certificate_chain(asio::buffer(opt.certificatePem));
         sslContext->use_private_key(asio::buffer(opt.privateKeyPem), ssl::context::pem);
@@ -143,16 +132,35 @@ class Server::Impl {
       throw std::runtime_error("cannot listen on " + opt.address + ":" + std::to_string(opt.port) +
                                ": " + ec.message());
     boundPort = acceptor->local_endpoint().port();
+    acceptPause = std::make_unique<asio::steady_timer>(*ioc);
+    trimTimer = std::make_unique<asio::steady_timer>(*ioc);
   }
 
   ~Impl() { stop(); }
 
   void start() {
     accept();
+    scheduleTrim();
     for (int i = 0; i < std::max(1, opt.ioThreads); ++i)
       threads.emplace_back([this] { ioc->run(); });
+    if (table.total() < opt.maxConnections)
+      log.write(LogLevel::kWarn, "connection limit lowered to " + std::to_string(table.total()) +
+                                     " by the limit of " + std::to_string(descriptorLimit) +
+                                     " open files");
     log.write(LogLevel::kInfo, std::string("listening on ") + opt.address + ":" +
                                    std::to_string(boundPort) + (opt.plainHttp ? " (http)" : " (https)"));
+  }
+
+  // After a flood the connections' memory is free inside the allocator but
+  // still counted against the process; hand it back once the crowd is gone.
+  void scheduleTrim() {
+    trimTimer->expires_after(std::chrono::seconds(2));
+    trimTimer->async_wait([this](beast::error_code ec) {
+      if (ec) return;
+      std::size_t peak = table.takePeak();
+      if (peak >= table.size() + 128) malloc_trim(0);
+      scheduleTrim();
+    });
   }
 
   void stop() {
@@ -179,10 +187,13 @@ class Server::Impl {
     workers.join();
     // Destroying the context destroys every session it still holds, which
     // closes their sockets.
+    acceptPause.reset();
+    trimTimer.reset();
     acceptor.reset();
     ioc.reset();
     stopped = true;
     log.write(LogLevel::kInfo, "stopped");
+    log.stop();
     stoppedCv.notify_all();
   }
 
@@ -192,18 +203,24 @@ class Server::Impl {
   }
 
   void accept();
+  void admit(tcp::socket socket);
 
   ServerOptions opt;
+  std::size_t descriptorLimit = 0;  // set while `table` is made
   Logger log;
+  ConnectionTable table;
+  WarnOncePerInterval refusedPerClient{log, "connections refused: too many from one address"};
+  WarnOncePerInterval refusedFull{log, "connections refused: connection limit reached"};
+  WarnOncePerInterval acceptFailed{log, "accept failed"};
   Rules rules;
   std::unique_ptr<GameService> service;
   std::unique_ptr<GameApi> api;
   std::optional<ssl::context> sslContext;  // outlives every stream (declared before ioc)
-  std::atomic<std::size_t> connections{0};
   std::atomic<int> inFlight{0};  // requests read and not yet answered
   std::atomic<bool> stopping{false};
   std::unique_ptr<asio::io_context> ioc;
   std::unique_ptr<tcp::acceptor> acceptor;
+  std::unique_ptr<asio::steady_timer> acceptPause, trimTimer;
   std::uint16_t boundPort = 0;
   std::vector<std::thread> threads;
   asio::thread_pool workers;
@@ -217,23 +234,55 @@ namespace {
 using PlainStream = beast::tcp_stream;
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
+// How a connection ended without a request to answer: the peer left, the
+// time-out struck, or the server is closing it. None of these is a bad request.
+bool quietEnd(const beast::error_code& ec) {
+  return ec == http::error::end_of_stream || ec == beast::error::timeout ||
+         ec == asio::error::operation_aborted || ec == asio::error::eof ||
+         ec == asio::error::connection_reset || ec == asio::error::broken_pipe ||
+         ec == asio::error::bad_descriptor || ec == ssl::error::stream_truncated;
+}
+
+// RFC 9112: a request may carry Transfer-Encoding only with "chunked" last,
+// and never together with Content-Length. Anything else cannot be framed the
+// same way by every proxy in the path, so its end (and with it the start of
+// the next request) is in doubt: such a request is refused and the connection
+// closed. The only coding this server knows is chunked, so that is all it takes.
+bool framingAmbiguous(const http::request_parser<http::empty_body>::value_type& h) {
+  bool length = h.count(http::field::content_length) > 0;
+  std::size_t codings = 0;
+  bool chunkedOnly = true;
+  auto [from, to] = h.equal_range(http::field::transfer_encoding);
+  for (auto f = from; f != to; ++f) {
+    for (auto token : http::token_list(f->value())) {
+      ++codings;
+      chunkedOnly = chunkedOnly && beast::iequals(token, "chunked");
+    }
+  }
+  if (h.count(http::field::transfer_encoding) == 0) return false;
+  return length || codings != 1 || !chunkedOnly;
+}
+
 template <class Stream>
-class Session : public std::enable_shared_from_this<Session<Stream>> {
+class Session final : public Evictable, public std::enable_shared_from_this<Session<Stream>> {
  public:
   template <class... Args>
-  Session(Server::Impl& srv, Args&&... args) : srv_(srv), stream_(std::forward<Args>(args)...) {}
+  Session(Server::Impl& srv, std::uint64_t id, Args&&... args)
+      : srv_(srv), id_(id), stream_(std::forward<Args>(args)...) {}
 
   ~Session() {
     if (answering_) --srv_.inFlight;  // dropped at shutdown before its reply
-    --srv_.connections;
+    srv_.table.release(id_);
   }
 
   void run() {
+    srv_.table.idle(id_, this->weak_from_this());
     if constexpr (std::is_same_v<Stream, TlsStream>) {
       beast::get_lowest_layer(stream_).expires_after(srv_.opt.handshakeTimeout);
       stream_.async_handshake(ssl::stream_base::server,
                               [self = this->shared_from_this()](beast::error_code ec) {
-                                if (ec) return;  // scanners, time-outs: nothing to answer
+                                // Scanners, time-outs, old protocols: nothing to answer.
+                                if (ec) return self->debug("TLS handshake failed", ec);
                                 self->read();
                               });
     } else {
@@ -241,33 +290,71 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     }
   }
 
+  // The connection table wants this idle connection's slot.
+  void evict() override {
+    asio::post(stream_.get_executor(), [weak = this->weak_from_this()] {
+      if (auto self = weak.lock()) {
+        beast::error_code ignored;
+        beast::get_lowest_layer(self->stream_).socket().close(ignored);
+      }
+    });
+  }
+
  private:
+  void debug(const char* what, const beast::error_code& ec) {
+    if (srv_.log.enabled(LogLevel::kDebug)) srv_.log.write(LogLevel::kDebug, std::string(what) + ": " + ec.message());
+  }
+
   void read() {
+    srv_.table.idle(id_, this->weak_from_this());
+    if (buffer_.size() == 0 && buffer_.capacity() > 4096) buffer_.shrink_to_fit();
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(srv_.opt.maxHeaderBytes));
     parser_->body_limit(1024);
     beast::get_lowest_layer(stream_).expires_after(srv_.opt.idleTimeout);
+    // The header first, so that its framing is checked before any body is.
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                              self->onHeader(ec);
+                            });
+  }
+
+  void onHeader(beast::error_code ec) {
+    if (!ec && framingAmbiguous(parser_->get())) return refuse(400, "bad request\n");
+    if (ec) return onRead(ec);
     http::async_read(stream_, buffer_, *parser_,
                      [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                        self->onRead(ec);
                      });
   }
 
-  void onRead(beast::error_code ec) {
-    if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
-        ec == asio::error::operation_aborted || ec == asio::error::eof) {
-      return close();
-    }
+  // Answers and closes: what follows on the connection is not trusted.
+  void refuse(int status, const char* body) {
+    srv_.table.busy(id_);
     started_ = std::chrono::steady_clock::now();
     ++srv_.inFlight;
     answering_ = true;
-    if (ec) {
-      keepAlive_ = false;
-      endpoint_ = "-";
-      if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
-        return send(431, "request too large\n");
-      return send(400, "bad request\n");
+    keepAlive_ = false;
+    endpoint_ = "-";
+    send(status, body);
+  }
+
+  void onRead(beast::error_code ec) {
+    if (quietEnd(ec)) {
+      // Mid-request a client simply leaving is worth a debug line at most.
+      if (ec != http::error::end_of_stream && ec != asio::error::operation_aborted)
+        debug("connection ended", ec);
+      return close();
     }
+    if (ec) {
+      if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+        return refuse(431, "request too large\n");
+      return refuse(400, "bad request\n");
+    }
+    srv_.table.busy(id_);
+    started_ = std::chrono::steady_clock::now();
+    ++srv_.inFlight;
+    answering_ = true;
     auto req = parser_->release();
     keepAlive_ = req.keep_alive() && !srv_.stopping;
     std::string_view target(req.target().data(), req.target().size());
@@ -351,7 +438,6 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   }
 
   void close() {
-    beast::error_code ec;
     if constexpr (std::is_same_v<Stream, TlsStream>) {
       beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(2));
       stream_.async_shutdown([self = this->shared_from_this()](beast::error_code) {
@@ -360,11 +446,27 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
                                                                  ignored);
       });
     } else {
+      // Stop sending, then read and discard until the peer closes too, so
+      // that what it still sends cannot turn our close into a reset that
+      // would destroy the last reply before the peer has read it.
+      beast::error_code ec;
       stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+      if (ec) return;
+      stream_.expires_after(std::chrono::seconds(2));
+      drain();
     }
   }
 
+  void drain() {
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(512),
+                            [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (!ec) self->drain();
+                            });
+  }
+
   Server::Impl& srv_;
+  const std::uint64_t id_;
   Stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;
@@ -381,22 +483,45 @@ void Server::Impl::accept() {
   acceptor->async_accept(asio::make_strand(*ioc), [this](beast::error_code ec, tcp::socket socket) {
     if (ec) {
       if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
-      log.write(LogLevel::kWarn, "accept failed: " + ec.message());
-    } else if (connections.load() >= opt.maxConnections) {
-      log.write(LogLevel::kWarn, "connection refused: limit reached");
-      beast::error_code ignored;
-      socket.close(ignored);
-    } else {
-      ++connections;
-      socket.set_option(tcp::no_delay(true), ec);
-      if (sslContext) {
-        std::make_shared<Session<TlsStream>>(*this, std::move(socket), *sslContext)->run();
-      } else {
-        std::make_shared<Session<PlainStream>>(*this, std::move(socket))->run();
+      acceptFailed.note(ec.message());
+      // Out of descriptors or memory the next accept fails the same way at
+      // once: pause instead of spinning (the pending clients wait in the
+      // listen queue meanwhile).
+      if (outOfDescriptors(ec)) {
+        acceptPause->expires_after(std::chrono::milliseconds(20));
+        acceptPause->async_wait([this](beast::error_code e) {
+          if (!e) accept();
+        });
+        return;
       }
+    } else {
+      admit(std::move(socket));
     }
     accept();
   });
+}
+
+void Server::Impl::admit(tcp::socket socket) {
+  beast::error_code ec;
+  auto peer = socket.remote_endpoint(ec);
+  if (ec) return;  // already gone
+  std::uint64_t id = 0;
+  switch (table.admit(clientKey(peer.address()), id)) {
+    case ConnectionTable::Admission::kClientFull:
+      refusedPerClient.note("limit " + std::to_string(table.perClient()));
+      return;  // the socket closes as it goes out of scope
+    case ConnectionTable::Admission::kServerFull:
+      refusedFull.note("limit " + std::to_string(table.total()));
+      return;
+    case ConnectionTable::Admission::kAdmitted:
+      break;
+  }
+  socket.set_option(tcp::no_delay(true), ec);
+  if (sslContext) {
+    std::make_shared<Session<TlsStream>>(*this, id, std::move(socket), *sslContext)->run();
+  } else {
+    std::make_shared<Session<PlainStream>>(*this, id, std::move(socket))->run();
+  }
 }
 
 Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -405,5 +530,6 @@ std::uint16_t Server::port() const { return impl_->boundPort; }
 void Server::start() { impl_->start(); }
 void Server::stop() { impl_->stop(); }
 void Server::wait() { impl_->wait(); }
+void Server::flushLog() { impl_->log.flush(std::chrono::seconds(2)); }
 
 }  // namespace server

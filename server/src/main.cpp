@@ -1,5 +1,7 @@
 // cartasfc-server: the game server as a standalone program.
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -44,13 +46,26 @@ variable shown; a flag wins over the environment.
   --threads N           network threads (CARTAS_THREADS, default 4)
   --workers N           threads for write requests, which mostly wait for a
                         shared disk flush (CARTAS_WORKERS, default 32)
-  --max-connections N   open connections at most (CARTAS_MAX_CONNECTIONS, default 4096)
+  --max-connections N   open connections at most (CARTAS_MAX_CONNECTIONS, default 4096;
+                        lowered to what the open-file limit allows)
+  --max-connections-per-address N
+                        open connections from one client address, or one IPv6
+                        /64 (CARTAS_MAX_CONNECTIONS_PER_ADDRESS, default 64)
   --idle-timeout SEC    close a connection idle this long (CARTAS_IDLE_TIMEOUT, default 30)
   --help                show this text
 
 Exactly one of --tls-cert/--tls-key, --self-signed or --plain-http is needed.
 SIGTERM or SIGINT stops the server cleanly.
 )";
+
+// The common soft limit of 1,024 open files is far below what a server with
+// thousands of connections needs, and the hard limit is ours to take.
+void raiseDescriptorLimit() {
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur == rl.rlim_max) return;
+  rl.rlim_cur = rl.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &rl);
+}
 
 [[noreturn]] void usageError(const std::string& message) {
   std::cerr << "cartasfc-server: " << message << "\nTry --help.\n";
@@ -76,7 +91,8 @@ int main(int argc, char** argv) {
       {"--plain-http", "CARTAS_PLAIN_HTTP", false}, {"--access-file", "CARTAS_ACCESS_FILE", true},
       {"--log-level", "CARTAS_LOG_LEVEL", true},   {"--threads", "CARTAS_THREADS", true},
       {"--workers", "CARTAS_WORKERS", true},       {"--max-connections", "CARTAS_MAX_CONNECTIONS", true},
-      {"--idle-timeout", "CARTAS_IDLE_TIMEOUT", true}};
+      {"--idle-timeout", "CARTAS_IDLE_TIMEOUT", true},
+      {"--max-connections-per-address", "CARTAS_MAX_CONNECTIONS_PER_ADDRESS", true}};
   std::map<std::string, std::string> values;
   for (const Opt& o : known)
     if (const char* v = std::getenv(o.env)) values[o.flag] = v;
@@ -117,6 +133,9 @@ int main(int argc, char** argv) {
   o.workerThreads = static_cast<int>(number("--workers", get("--workers").value_or("32"), 1, 256));
   o.maxConnections = static_cast<std::size_t>(
       number("--max-connections", get("--max-connections").value_or("4096"), 1, 1000000));
+  o.maxConnectionsPerClient = static_cast<std::size_t>(
+      number("--max-connections-per-address",
+             get("--max-connections-per-address").value_or("64"), 1, 1000000));
   o.idleTimeout = std::chrono::seconds(
       number("--idle-timeout", get("--idle-timeout").value_or("30"), 1, 3600));
   std::string level = get("--log-level").value_or("info");
@@ -159,6 +178,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    raiseDescriptorLimit();
 
     o.storage = server::openStorage(database);
     server::Server srv(std::move(o));

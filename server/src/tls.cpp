@@ -6,7 +6,11 @@
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -56,16 +60,25 @@ bool usable(const std::string& certPem, const std::string& keyPem) {
   return X509_cmp_time(X509_get0_notAfter(cert.get()), &soon) > 0;
 }
 
+// The file gets its mode when it is created, so a key is never readable by
+// others, not even for a moment between writing it and a chmod.
 void writeFile(const std::filesystem::path& path, const std::string& text, mode_t mode) {
   std::filesystem::path tmp = path;
   tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) fail("cannot write certificate files");
-    out << text;
-    if (!out.flush()) fail("cannot write certificate files");
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) fail("cannot write certificate files");
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      fail("cannot write certificate files");
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
   }
-  ::chmod(tmp.c_str(), mode);
+  if (::fsync(fd) != 0 || ::close(fd) != 0) fail("cannot write certificate files");
   std::filesystem::rename(tmp, path);
 }
 

@@ -131,6 +131,14 @@ TEST(Executable, ServesOverTlsAndStopsCleanlyOnSigterm) {
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(split(r.body).size(), 6u);
 
+  // While it runs, the key and the database are readable by their owner only.
+  for (const char* file : {"tls/server-key.pem", "g.db", "g.db-wal", "g.db-shm"}) {
+    auto perms = std::filesystem::status(dir / file).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none)
+        << file;
+  }
+
   kill(c.pid, SIGTERM);
   std::string rest = readUntil(c.stderrFd, std::regex("stopped"));
   EXPECT_EQ(exitCode(c.pid), 0);
@@ -138,10 +146,6 @@ TEST(Executable, ServesOverTlsAndStopsCleanlyOnSigterm) {
   EXPECT_EQ(rest.find(kAccess), std::string::npos);
   EXPECT_EQ(rest.find(id), std::string::npos);
   EXPECT_NE(rest.find("stopped"), std::string::npos);
-  // The key stays readable by its owner only.
-  auto perms = std::filesystem::status(dir / "tls" / "server-key.pem").permissions();
-  EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
-            std::filesystem::perms::none);
   close(c.stderrFd);
   std::filesystem::remove_all(dir);
 }

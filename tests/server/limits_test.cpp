@@ -1,4 +1,6 @@
-// Connection limits and idle time-outs of the HTTPS front.
+// Connection limits and time-outs of the HTTPS front: per client address, for
+// the whole server, and for idle connections. Loopback has every 127.x.y.z
+// address, so the tests play several clients by choosing the source address.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -22,27 +25,6 @@ namespace http = beast::http;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 
-// A keep-alive connection held open by the test.
-class Held {
- public:
-  Held(asio::io_context& ioc, ssl::context& ctx, std::uint16_t port) : stream_(ioc, ctx) {
-    beast::get_lowest_layer(stream_).connect({asio::ip::make_address("127.0.0.1"), port});
-    stream_.handshake(ssl::stream_base::client);
-  }
-  int get(const std::string& target) {
-    http::request<http::empty_body> req{http::verb::get, target, 11};
-    req.set(http::field::host, "127.0.0.1");
-    http::write(stream_, req);
-    http::response<http::string_body> res;
-    http::read(stream_, buffer_, res);
-    return static_cast<int>(res.result_int());
-  }
-
- private:
-  beast::ssl_stream<beast::tcp_stream> stream_;
-  beast::flat_buffer buffer_;
-};
-
 struct TlsClientContext {
   explicit TlsClientContext(const std::string& pem) : ctx(ssl::context::tls_client) {
     ctx.add_certificate_authority(asio::buffer(pem));
@@ -51,27 +33,95 @@ struct TlsClientContext {
   ssl::context ctx;
 };
 
-TEST(Limits, ConnectionsBeyondTheLimitAreClosedAndRoomComesBack) {
-  TestServer s(false, [](server::ServerOptions& o) { o.maxConnections = 3; });
+// A keep-alive TLS connection held open by the test, from a chosen address.
+class Held {
+ public:
+  Held(asio::io_context& ioc, ssl::context& ctx, std::uint16_t port,
+       const char* from = "127.0.0.1")
+      : stream_(ioc, ctx) {
+    auto& sock = beast::get_lowest_layer(stream_).socket();
+    sock.open(tcp::v4());
+    sock.bind({asio::ip::make_address(from), 0});
+    sock.connect({asio::ip::make_address("127.0.0.1"), port});
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
+    stream_.handshake(ssl::stream_base::client);
+  }
+  int get(const std::string& target) {
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
+    http::request<http::empty_body> req{http::verb::get, target, 11};
+    req.set(http::field::host, "127.0.0.1");
+    http::write(stream_, req);
+    http::response<http::string_body> res;
+    http::read(stream_, buffer_, res);
+    return static_cast<int>(res.result_int());
+  }
+  // A request line sent in part, as a slow client would.
+  void sendPart(const std::string& text) { asio::write(stream_, asio::buffer(text)); }
+
+ private:
+  beast::ssl_stream<beast::tcp_stream> stream_;
+  beast::flat_buffer buffer_;
+};
+
+// Connect, handshake and one request; 0 if the server would not have it.
+int freshRequest(asio::io_context& ioc, ssl::context& ctx, std::uint16_t port, const char* from) {
+  try {
+    return Held(ioc, ctx, port, from).get("/healthz");
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// The server notices a closed connection on its own schedule.
+bool servedWithinASecond(asio::io_context& ioc, ssl::context& ctx, std::uint16_t port,
+                         const char* from) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (freshRequest(ioc, ctx, port, from) == 200) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+long countLines(const std::vector<std::string>& lines, const std::string& what) {
+  return std::count_if(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(what) != std::string::npos; });
+}
+
+TEST(Limits, OneAddressIsLimitedWhileAnotherIsServed) {
+  TestServer s(false, [](server::ServerOptions& o) { o.maxConnectionsPerClient = 3; });
   asio::io_context ioc;
   TlsClientContext tls(s.certificate());
-  auto first = std::make_unique<Held>(ioc, tls.ctx, s.port());
-  Held second(ioc, tls.ctx, s.port()), third(ioc, tls.ctx, s.port());
+  auto first = std::make_unique<Held>(ioc, tls.ctx, s.port(), "127.0.0.7");
+  Held second(ioc, tls.ctx, s.port(), "127.0.0.7"), third(ioc, tls.ctx, s.port(), "127.0.0.7");
   EXPECT_EQ(first->get("/healthz"), 200);
   EXPECT_EQ(third.get("/healthz"), 200);
-  EXPECT_THROW(Held(ioc, tls.ctx, s.port()).get("/healthz"), std::exception);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(freshRequest(ioc, tls.ctx, s.port(), "127.0.0.7"), 0) << "attempt " << i;
+  EXPECT_EQ(freshRequest(ioc, tls.ctx, s.port(), "127.0.0.8"), 200);
+  EXPECT_EQ(s.call("crearIdentidad", "idJugador=" + newPlayerId()).status, 200);
+
   first.reset();
-  // The server notices the closed connection on its own schedule.
-  bool served = false;
-  for (int attempt = 0; attempt < 50 && !served; ++attempt) {
-    try {
-      served = Held(ioc, tls.ctx, s.port()).get("/healthz") == 200;
-    } catch (const std::exception&) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  EXPECT_TRUE(served);
+  EXPECT_TRUE(servedWithinASecond(ioc, tls.ctx, s.port(), "127.0.0.7"));
   EXPECT_EQ(second.get("/healthz"), 200);
+  // Twenty refusals, one warning.
+  EXPECT_EQ(countLines(s.logLines(), "too many from one address"), 1);
+}
+
+TEST(Limits, AtTheLimitANewcomerTakesTheSlotOfTheLongestIdle) {
+  TestServer s(false, [](server::ServerOptions& o) { o.maxConnections = 4; });
+  asio::io_context ioc;
+  TlsClientContext tls(s.certificate());
+  // The oldest has sent half a request and stalls, as a slow-sending client does.
+  Held slow(ioc, tls.ctx, s.port(), "127.0.0.11");
+  slow.sendPart("GET /healthz HTTP/1.1\r\nHost: 127.0");
+  std::vector<std::unique_ptr<Held>> crowd;
+  for (const char* from : {"127.0.0.12", "127.0.0.13", "127.0.0.14"}) {
+    crowd.push_back(std::make_unique<Held>(ioc, tls.ctx, s.port(), from));
+    EXPECT_EQ(crowd.back()->get("/healthz"), 200);
+  }
+  EXPECT_EQ(freshRequest(ioc, tls.ctx, s.port(), "127.0.0.1"), 200);
+  EXPECT_THROW(slow.get("/healthz"), std::exception);
+  for (auto& c : crowd) EXPECT_EQ(c->get("/healthz"), 200);
 }
 
 TEST(Limits, AnIdleConnectionIsClosedAfterTheTimeOut) {
@@ -86,6 +136,22 @@ TEST(Limits, AnIdleConnectionIsClosedAfterTheTimeOut) {
     EXPECT_EQ(busy.get("/healthz"), 200);
   }
   EXPECT_THROW(idle.get("/healthz"), std::exception);
+}
+
+TEST(Limits, AClientLeavingWithoutCloseNotifyIsNotABadRequest) {
+  TestServer s(false, [](server::ServerOptions& o) { o.logLevel = server::LogLevel::kDebug; });
+  asio::io_context ioc;
+  TlsClientContext tls(s.certificate());
+  {
+    Held h(ioc, tls.ctx, s.port());
+    EXPECT_EQ(h.get("/healthz"), 200);
+    h.sendPart("GET /healthz HT");
+  }  // the TCP connection closes under TLS, no close_notify
+  { Held h(ioc, tls.ctx, s.port()); }
+  EXPECT_TRUE(servedWithinASecond(ioc, tls.ctx, s.port(), "127.0.0.1"));
+  auto lines = s.logLines();
+  EXPECT_EQ(countLines(lines, "status=400"), 0);
+  EXPECT_GE(countLines(lines, "DEBUG connection ended"), 2);
 }
 
 }  // namespace

@@ -172,6 +172,7 @@ std::string TestServer::scalar(const std::string& sql) const {
 }
 
 std::vector<std::string> TestServer::logLines() const {
+  server_->flushLog();
   std::lock_guard lock(logMutex_);
   return log_;
 }

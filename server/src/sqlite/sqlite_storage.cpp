@@ -1,6 +1,8 @@
 #include "cartas/server/sqlite_storage.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -73,6 +75,12 @@ class Db {
  public:
   explicit Db(const std::string& path, bool writer) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (writer ? SQLITE_OPEN_CREATE : 0);
+    // Made by us with the owner's access only: SQLite would create it 0644,
+    // and gives its -wal and -shm files the database file's mode.
+    if (writer && path != ":memory:" && path.rfind("file:", 0) != 0) {
+      int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      if (fd >= 0) ::close(fd);
+    }
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);

@@ -27,7 +27,13 @@ struct ServerOptions {
   std::string accessValue;    // must be non-empty
   int ioThreads = 4;
   int workerThreads = 32;     // run the writes; mostly waiting for a shared commit
+  // Open connections at most; lowered at start to what the process's
+  // descriptor limit allows beside the database and the log.
   std::size_t maxConnections = 4096;
+  // Open connections per client address (per /64 for IPv6). A player's
+  // client uses a few; a household or a small office behind one address
+  // stays far below this.
+  std::size_t maxConnectionsPerClient = 64;
   std::size_t maxHeaderBytes = 16 * 1024;  // request line and headers together
   std::chrono::milliseconds idleTimeout{30000};
   std::chrono::milliseconds handshakeTimeout{10000};
@@ -48,6 +54,8 @@ class Server {
   void start();  // returns at once; threads serve in the background
   void stop();   // closes the listener and every connection, joins all threads
   void wait();   // blocks until stop() has been called and finished
+  // Waits (briefly) until every log line so far has been written or dropped.
+  void flushLog();
 
   class Impl;
 

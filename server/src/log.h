@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "cartas/server/server.h"
+
+namespace server {
+
+// The request log. A request only appends its line to a bounded queue; one
+// thread writes the queue out. When nobody reads standard error (a stopped
+// pager, a wedged log collector) the queue fills, further lines are dropped
+// and counted, and the count is written once output moves again. Neither a
+// request nor stop() ever waits for the reader.
+class Logger {
+ public:
+  // `sink` receives finished lines (without newline) instead of stderr.
+  Logger(LogLevel level, std::function<void(std::string_view)> sink,
+         std::size_t maxQueuedBytes = 1 << 20);
+  ~Logger();
+  Logger(const Logger&) = delete;
+  Logger& operator=(const Logger&) = delete;
+
+  bool enabled(LogLevel l) const { return l <= level_; }
+  void write(LogLevel l, std::string_view message);
+  // Waits (at most `limit`) until every line queued so far is out or dropped.
+  void flush(std::chrono::milliseconds limit);
+  // Writes what stderr takes within `grace`, then ends the writer.
+  void stop(std::chrono::milliseconds grace = std::chrono::milliseconds(500));
+  std::uint64_t droppedLines() const;
+
+ private:
+  void writerLoop();
+  // Writes `text` to stderr without ever blocking past the stop deadline;
+  // returns false when output has to be given up.
+  bool writeOut(std::string_view text);
+
+  const LogLevel level_;
+  const std::function<void(std::string_view)> sink_;
+  const std::size_t maxQueued_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, drained_;
+  std::string queued_;
+  std::uint64_t queuedSeq_ = 0, doneSeq_ = 0;
+  std::uint64_t droppedUnreported_ = 0, droppedTotal_ = 0;
+  bool stopping_ = false;
+  bool writerDone_ = false;
+  std::mutex joinMutex_;
+  std::chrono::steady_clock::time_point giveUpAt_;
+  std::thread writer_;
+};
+
+// A warning that may fire thousands of times a second (refused connections,
+// accept failures): the first occurrence is logged, then at most one line
+// per interval with the count since the last line.
+class WarnOncePerInterval {
+ public:
+  WarnOncePerInterval(Logger& log, std::string what,
+                      std::chrono::seconds interval = std::chrono::seconds(10))
+      : log_(log), what_(std::move(what)), interval_(interval) {}
+  void note(std::string_view detail = {});
+
+ private:
+  Logger& log_;
+  const std::string what_;
+  const std::chrono::seconds interval_;
+  std::mutex mutex_;
+  std::chrono::steady_clock::time_point lastLine_{};
+  bool logged_ = false;
+  std::uint64_t since_ = 0;
+};
+
+}  // namespace server
