@@ -277,3 +277,226 @@ TEST(ResendOrder, NewMatchAfterASquadChangeReplacesTheOpenOne) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string coinsOf(const TestServer& s, const std::string& id) {
+  return s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'");
+}
+long long coinsNum(const TestServer& s, const std::string& id) { return std::stoll(coinsOf(s, id)); }
+
+std::string chestQuery(const std::string& id, int min, int max, long long balance) {
+  return "idJugador=" + id + "&max=" + std::to_string(max) + "&min=" + std::to_string(min) +
+         "&precio=" + std::to_string(balance);
+}
+
+// Plays a match and uploads a result that adds `gain` coins and experience.
+void playMatch(const TestServer& s, const std::string& id, long long gain) {
+  ASSERT_EQ(s.call("crearPartido", "idJugador=" + id).status, 200);
+  long long exp = std::stoll(s.scalar("SELECT exp FROM clubs WHERE player_id = '" + id + "'"));
+  ASSERT_EQ(s.call("finalizarPartido", "idJugador=" + id + "&g1=1&g2=0&exp=" +
+                                           std::to_string(exp + gain) + "&resul=0&nivel=1&dinero=" +
+                                           std::to_string(coinsNum(s, id) + gain) + "&aumento=0")
+                .status,
+            200);
+}
+
+// A save that sells the first bench card still in the squad.
+std::string saleQuery(const TestServer& s, const std::string& id) {
+  auto cards = squadOf(s, id);
+  long long coins = coinsNum(s, id);
+  std::vector<SquadCard> kept;
+  bool sold = false;
+  for (const auto& c : cards) {
+    if (!sold && !c.lineup) {
+      sold = true;
+      coins += c.price;
+      continue;
+    }
+    kept.push_back(c);
+  }
+  return squadQuery(id, kept, coins);
+}
+
+struct LateCase {
+  const char* name;
+  const char* endpoint;
+  // Prepares the player and returns the request that is applied and later copied.
+  std::function<std::string(const TestServer&, const std::string& id)> original;
+  // Other writes of the same player between the request and its late copy.
+  std::function<void(const TestServer&, const std::string& id)> between;
+};
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<LateCase>& lateCases() {
+  auto chest = [](const TestServer& s, const std::string& id) {
+    identity(s, id);
+    return chestQuery(id, 10, 15, 7500);
+  };
+  auto sale = [](const TestServer& s, const std::string& id) {
+    identity(s, id);
+    return saleQuery(s, id);
+  };
+  auto result = [](const TestServer& s, const std::string& id) {
+    identity(s, id);
+    s.call("crearPartido", "idJugador=" + id);
+    return "idJugador=" + id + "&g1=2&g2=1&exp=380&resul=0&nivel=1&dinero=10380&aumento=0";
+  };
+  static const std::vector<LateCase> all = {
+      {"chest after another chest", "cofre2", chest,
+       [](const TestServer& s, const std::string& id) {
+         ASSERT_EQ(s.call("cofre2", chestQuery(id, 15, 20, 2500)).status, 200);
+       }},
+      {"chest after a sale", "cofre2", chest,
+       [](const TestServer& s, const std::string& id) {
+         ASSERT_EQ(s.call("guardarMazo", saleQuery(s, id)).status, 200);
+       }},
+      {"chest after a match", "cofre2", chest,
+       [](const TestServer& s, const std::string& id) { playMatch(s, id, 300); }},
+      {"chest after a match and a sale that bring the coins above it", "cofre2", chest,
+       [](const TestServer& s, const std::string& id) {
+         // 7500 + 3000 + a sale: always above the 10000 the chest was bought from.
+         playMatch(s, id, 3000);
+         ASSERT_EQ(s.call("guardarMazo", saleQuery(s, id)).status, 200);
+       }},
+      {"squad save after a chest", "guardarMazo", sale,
+       [](const TestServer& s, const std::string& id) {
+         ASSERT_EQ(s.call("cofre2", chestQuery(id, 10, 15, coinsNum(s, id) - 2500)).status, 200);
+       }},
+      {"squad save after a match", "guardarMazo", sale,
+       [](const TestServer& s, const std::string& id) { playMatch(s, id, 300); }},
+      {"squad save after another sale", "guardarMazo", sale,
+       [](const TestServer& s, const std::string& id) {
+         ASSERT_EQ(s.call("guardarMazo", saleQuery(s, id)).status, 200);
+       }},
+      {"result after the next match opened", "finalizarPartido", result,
+       [](const TestServer& s, const std::string& id) {
+         ASSERT_EQ(s.call("crearPartido", "idJugador=" + id).status, 200);
+       }},
+      {"result after the next match was played and a third opened", "finalizarPartido", result,
+       [](const TestServer& s, const std::string& id) {
+         playMatch(s, id, 150);
+         ASSERT_EQ(s.call("crearPartido", "idJugador=" + id).status, 200);
+       }},
+      {"shirt after a chest", "guardarCamiseta",
+       [](const TestServer& s, const std::string& id) {
+         identity(s, id);
+         return "idJugador=" + id + "&d1=26&c1=3&c2=9&nombre=Los%20Tigres";
+       },
+       [](const TestServer& s, const std::string& id) {
+         ASSERT_EQ(s.call("cofre2", chestQuery(id, 10, 15, 7500)).status, 200);
+       }},
+      {"bonus after a chest", "crearIdentidad",
+       [](const TestServer& s, const std::string& id) {
+         identity(s, id);
+         s.call("comprobarFacebook", "idJugador=" + id + "&idJugadorFB=8" + id);
+         return "idJugador=8" + id;
+       },
+       [](const TestServer& s, const std::string& id) {
+         ASSERT_EQ(s.call("cofre2", chestQuery("8" + id, 10, 15, 17500)).status, 200);
+       }},
+  };
+  return all;
+}
+
+enum class Delay { kAtOnce, kTwoMinutes, kAfterARestart };
+
+class LateCopy : public ::testing::TestWithParam<std::tuple<LateCase, Delay>> {};
+
+TEST_P(LateCopy, HasNoEffect) {
+  const auto& [c, delay] = GetParam();
+  TestServer s;
+  std::string id = newPlayerId();
+  std::string query = c.original(s, id);
+  Response first = s.call(c.endpoint, query);
+  ASSERT_EQ(first.status, 200) << first.body;
+  c.between(s, id);
+  if (delay == Delay::kTwoMinutes) s.advance(std::chrono::minutes(2));
+  if (delay == Delay::kAfterARestart) s.restart();
+  std::string state = s.snapshot();
+  Response copy = s.call(c.endpoint, query);
+  EXPECT_EQ(copy.status, 200);
+  // A chest copy shows the card it bought; the identity answers the account as it is now.
+  if (std::string_view(c.endpoint) != "crearIdentidad") {
+    EXPECT_EQ(copy.body, first.body);
+  }
+  EXPECT_EQ(s.snapshot(), state);
+}
+
+using LateParam = std::tuple<LateCase, Delay>;
+std::string lateName(const ::testing::TestParamInfo<LateParam>& info) {
+  std::string n;
+  for (char ch : std::string(std::get<0>(info.param).name))
+    if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
+  static const char* kDelay[] = {"AtOnce", "TwoMinutesLate", "AfterARestart"};
+  return n + "_" + kDelay[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteEndpoints, LateCopy,
+                         ::testing::Combine(::testing::ValuesIn(lateCases()),
+                                            ::testing::Values(Delay::kAtOnce, Delay::kTwoMinutes,
+                                                              Delay::kAfterARestart)),
+                         lateName);
+
+// Requests that repeat earlier ones but are the player's own new choices.
+TEST(ResendOrder, RealRepeatsOfLineupsAndShirtsAreApplied) {
+  TestServer s;
+  std::string id = newPlayerId();
+  identity(s, id);
+  auto cards = squadOf(s, id);
+  std::string first = squadQuery(id, cards, 10000);
+  // The same squad with a bench card swapped in for a lineup card of its line.
+  auto swapped = cards;
+  for (auto& bench : swapped) {
+    if (bench.lineup) continue;
+    auto starter = std::find_if(swapped.begin(), swapped.end(), [&](const SquadCard& c) {
+      return c.lineup && c.pos == bench.pos;
+    });
+    if (starter == swapped.end()) continue;
+    starter->lineup = 0;
+    bench.lineup = 1;
+    break;
+  }
+  ASSERT_TRUE(validLineup(swapped));
+  ASSERT_EQ(s.call("guardarMazo", first).status, 200);
+  ASSERT_EQ(s.call("guardarMazo", squadQuery(id, swapped, 10000)).status, 200);
+  ASSERT_EQ(s.call("guardarMazo", first).status, 200);  // back to the first lineup
+  auto after = squadOf(s, id);
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].lineup, cards[i].lineup);
+
+  const std::string a = "idJugador=" + id + "&d1=1&c1=2&c2=3&nombre=Primero";
+  ASSERT_EQ(s.call("guardarCamiseta", a).status, 200);
+  ASSERT_EQ(s.call("guardarCamiseta", "idJugador=" + id + "&d1=4&c1=5&c2=6&nombre=Segundo").status, 200);
+  ASSERT_EQ(s.call("guardarCamiseta", a).status, 200);
+  EXPECT_EQ(split(s.call("descargarCamiseta", "idJugador=" + id).body)[0], "Primero");
+}
+
+// Copies racing the player's next write: whatever the order, one effect each.
+TEST(ResendOrder, CopiesRacingTheNextWriteHaveOneEffect) {
+  TestServer s;
+  std::string id = newPlayerId();
+  identity(s, id);
+  const std::string firstChest = chestQuery(id, 10, 15, 7500);
+  ASSERT_EQ(s.call("cofre2", firstChest).status, 200);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 6; ++i) threads.emplace_back([&] { s.call("cofre2", firstChest); });
+  threads.emplace_back([&] { EXPECT_EQ(s.call("cofre2", chestQuery(id, 15, 20, 2500)).status, 200); });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(squadOf(s, id).size(), 19u);
+  EXPECT_EQ(coinsOf(s, id), "2500");
+
+  // A sale's copies racing a chest bought after it: the chest card stays.
+  const std::string sale = saleQuery(s, id);
+  ASSERT_EQ(s.call("guardarMazo", sale).status, 200);
+  long long coins = coinsNum(s, id);
+  threads.clear();
+  for (int i = 0; i < 6; ++i) threads.emplace_back([&] { s.call("guardarMazo", sale); });
+  threads.emplace_back([&] {
+    EXPECT_EQ(s.call("cofre2", chestQuery(id, 10, 15, coins - 2500)).status, 200);
+  });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(squadOf(s, id).size(), 19u);
+  EXPECT_EQ(coinsNum(s, id), coins - 2500);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -81,7 +82,6 @@ TestServer::TestServer(bool plain, const std::function<void(server::ServerOption
   server::ServerOptions o;
   o.address = "127.0.0.1";
   o.port = 0;
-  o.storage = server::openSqliteStorage(dbPath_);
   o.plainHttp = plain;
   o.certificatePem = pair.certificatePem;
   o.privateKeyPem = pair.privateKeyPem;
@@ -92,9 +92,28 @@ TestServer::TestServer(bool plain, const std::function<void(server::ServerOption
     std::lock_guard lock(logMutex_);
     log_.emplace_back(line);
   };
+  o.clock = [offset = offset_] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+               .count() +
+           offset->load();
+  };
   if (adjust) adjust(o);
+  options_ = o;
+  startServer();
+}
+
+void TestServer::startServer() {
+  server::ServerOptions o = options_;
+  if (!o.storage) o.storage = server::openSqliteStorage(dbPath_);
   server_ = std::make_unique<server::Server>(std::move(o));
   server_->start();
+}
+
+void TestServer::restart() {
+  server_->stop();
+  server_.reset();  // the storage closes with it
+  startServer();
 }
 
 TestServer::~TestServer() {

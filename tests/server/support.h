@@ -3,6 +3,8 @@
 // A real server on 127.0.0.1 with a fresh database, and a small HTTPS client
 // that pins the server's certificate with full verification.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -69,7 +71,16 @@ class TestServer {
 
   std::vector<std::string> logLines() const;
 
+  // Stops the server and starts it again on the same database, as after a
+  // crash or an upgrade; the port changes.
+  void restart();
+  // Moves the server's clock on.
+  void advance(std::chrono::milliseconds by) { *offset_ += by.count(); }
+
  private:
+  void startServer();
+  server::ServerOptions options_;
+  std::shared_ptr<std::atomic<std::int64_t>> offset_ = std::make_shared<std::atomic<std::int64_t>>(0);
   std::filesystem::path dir_;
   std::string dbPath_;
   std::string cert_;
