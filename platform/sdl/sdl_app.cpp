@@ -161,7 +161,12 @@ void SdlApp::handle(const SDL_Event& e, Engine& engine) {
       return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) canvas_->resize();
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) canvas_->invalidate();
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        // Some window managers tell the frame's size only once the window is up.
+        if (!fitted_) fitToDisplay(window_);
+        fitted_ = true;
+        canvas_->invalidate();
+      }
       return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:

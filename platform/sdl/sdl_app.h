@@ -61,6 +61,7 @@ class SdlApp {
   SdlTextDialog dialog_;
   PointerMapper pointer_;
   bool quit_ = false;
+  bool fitted_ = false;  // the window's frame known and allowed for
   Uint64 last_ = 0, accumulated_ = 0;
 };
 
