@@ -1,4 +1,5 @@
 #include "game/match/analisis.h"
+#include "game/match/consejos.h"
 #include "game/match/crear_partido.h"
 #include "game/match/finalizar_partido.h"
 #include "game/match/jugar_carta_cpu.h"
@@ -34,6 +35,7 @@ void poblar_r_juegoCartas(Juego& j) {
   for (int n = 1; n <= 4; ++n) j.crear<cartaObjetivo>(d::kObjetivoX[n], d::kMesaY, n);
   j.crear<estrellaSuma>(d::kEstrellaX[1], d::kMesaY, 1);
   j.crear<estrellaSuma>(d::kEstrellaX[2], d::kMesaY, 2);
+  j.crear<consejoPartido>(platform::kScreenWidth / 2.0f, consejoPartido::kY);
 }
 
 void poblar_r_analisis(Juego& j) {

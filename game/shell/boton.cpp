@@ -37,8 +37,10 @@ void BotonPush::onDraw() {
   if (etiqueta.empty()) return;
   centrarTexto(canvas());
   // The pressed look sits 2 px lower; the label goes with it.
-  textoColor(canvas(), x, y + (pulsado() ? 2.0f : 0.0f), 2, etiqueta, colorEtiqueta,
-             contornoEtiqueta, fuenteEtiqueta);
+  // The label keeps to the button's face, clear of its rounded ends.
+  const float caja = canvas().sprite(sprite).width * xscale - 16;
+  textoColorEnCaja(canvas(), x, y + (pulsado() ? 2.0f : 0.0f), 2, etiqueta, colorEtiqueta,
+                   contornoEtiqueta, fuenteEtiqueta, caja);
 }
 
 }  // namespace game

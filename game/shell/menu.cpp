@@ -1,6 +1,7 @@
 #include "game/shell/menu.h"
 
 #include "game/shell/paleta.h"
+#include "game/shell/preferencias.h"
 #include "game/shell/texto.h"
 #include "platform/fonts.h"
 
@@ -11,6 +12,18 @@ void botonPartido::onCreate() {
   // Every visit to the menu ends the last match's weather, so no card shows
   // its highlight before the next match picks a new one.
   g().tiempo = 4;
+}
+
+void botonConsejos::onCreate() {
+  BotonPush::onCreate();
+  xscale = yscale = kEscala;
+  etiqueta = ConsejosVistos::leer(j.s.ini) ? kVerOtraVez : kActivados;
+  fuenteEtiqueta = platform::kFont5;
+}
+
+void botonConsejos::accion() {
+  ConsejosVistos::escribir(j.s.ini, false);
+  etiqueta = kActivados;
 }
 
 void botonPartido::onDraw() {

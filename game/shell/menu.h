@@ -13,6 +13,19 @@ class botonPartido : public BotonPush {
   void accion() override { j.irA(r_versus); }
 };
 
+// The setting that brings the first-match hints back for the next match. Its
+// label says whether they are on their way.
+class botonConsejos : public BotonPush {
+ public:
+  explicit botonConsejos(Juego& j) : BotonPush(j, "Spr_boton", "sonidoBien") {}
+  void onCreate() override;
+  void accion() override;
+
+  static constexpr std::string_view kVerOtraVez = "Ver consejos";
+  static constexpr std::string_view kActivados = "Consejos activados";
+  static constexpr float kEscala = 0.62f;
+};
+
 class botonEquipo : public BotonPush {
  public:
   explicit botonEquipo(Juego& j) : BotonPush(j, "Spr_botonEquipo", "sonidoBien") {}

@@ -24,6 +24,8 @@ void poblar_r_menu(Juego& j) {
   j.crear<botonFichaje>(787, 265);
   j.crear<botonAli>(237, 422);
   j.crear<botonHistoria>(787, 422);
+  // The hints setting sits in the top bar, clear of the crest and the way out.
+  j.crear<botonConsejos>(820, 40);
 }
 
 }  // namespace game

@@ -22,8 +22,9 @@ struct BotonPrueba : game::BotonPush {
 constexpr float kX = 512, kY = 700;  // free of the menu's own buttons
 
 int look(const Harness& h) {
-  auto s = h.sprites("Spr_boton");
-  return s.empty() ? -1 : s.front().frame;
+  for (const auto& s : h.sprites("Spr_boton"))
+    if (s.x == kX && s.y >= kY && s.y <= kY + 2) return s.frame;  // the test's button, not the menu's
+  return -1;
 }
 
 template <class B = BotonPrueba>

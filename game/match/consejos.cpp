@@ -1,0 +1,46 @@
+#include "game/match/consejos.h"
+
+#include "game/match/descargar_mazo.h"
+#include "game/match/secuenciador.h"
+#include "game/match/tablero.h"
+#include "game/shell/paleta.h"
+#include "game/shell/preferencias.h"
+#include "game/shell/texto.h"
+#include "platform/fonts.h"
+
+namespace game {
+
+consejoPartido::consejoPartido(Juego& j) : Objeto(j) {}
+
+void consejoPartido::onCreate() {
+  depth = -100;  // over the board and the hand
+  if (ConsejosVistos::leer(j.s.ini)) destroy();
+}
+
+std::string_view consejoPartido::actual() const {
+  const descargarMazo* m = j.buscar<descargarMazo>();
+  if (!m || m->descarga != 2) return {};
+  if (existeRuleta(j)) return m->turno == 1 ? kRuleta : std::string_view{};
+  if (existeSecuenciador(j)) return {};
+  if (m->turno == 1) return mesaLista(j) ? kPulsarBalon : kPonerCartas;
+  if (m->turno == 2) return kBotonRedondo;
+  return {};
+}
+
+void consejoPartido::onStep() {
+  if (ultimoVisto_ || actual() != kBotonRedondo) return;
+  ultimoVisto_ = true;
+  ConsejosVistos::escribir(j.s.ini, true);
+}
+
+void consejoPartido::onDraw() {
+  const std::string_view t = actual();
+  if (t.empty()) return;
+  platform::Canvas& c = canvas();
+  c.fillRect({x - kAncho / 2, kY - 22, x + kAncho / 2, kY + 22}, platform::kBlack, 0.7f);
+  c.fillRect({x - kAncho / 2, kY - 22, x - kAncho / 2 + 6, kY + 22}, kAmarillo, 0.9f);
+  centrarTexto(c);
+  textoColorEnCaja(c, x, kY, 2, t, platform::kWhite, platform::kBlack, platform::kFont2, kAncho - 24);
+}
+
+}  // namespace game
