@@ -17,6 +17,10 @@ namespace {
 
 namespace cfg = game::claves::config;
 
+// The longest club name the game's own server gives, so that every screen
+// shows it fits.
+constexpr const char* kClub = "Deportivo Puertollano del Mar";
+
 // A club as the start of a run would leave it in the save file.
 void club(Game& g) {
   g.writeText(cfg::idJugador.seccion, cfg::idJugador.nombre, "4815162342000001");
@@ -27,7 +31,7 @@ void club(Game& g) {
   g.writeNumber(cfg::exp.seccion, cfg::exp.nombre, 340);
   g.writeNumber(cfg::dinero.seccion, cfg::dinero.nombre, 12500);
   g.writeNumber(cfg::nivel.seccion, cfg::nivel.nombre, 7);
-  g.writeText(cfg::equipo.seccion, cfg::equipo.nombre, "Atletico Sur");
+  g.writeText(cfg::equipo.seccion, cfg::equipo.nombre, kClub);
 }
 
 namespace vs = game::claves::versus;
@@ -79,9 +83,9 @@ std::string plantilla(bool valida) {
       {103, 1, 9, 90, "Ordás", 2, 900, 3},       {104, 1, 10, 100, "Bustillo", 2, 1000, 2},
       {105, 1, 8, 80, "Quiroga", 2, 800, 0},     {106, 1, 13, 100, "Chema", 3, 1300, 3},
       {107, 1, 12, 100, "Lalo", 3, 1200, 1},     {108, 1, 9, 70, "Ximo", 3, 900, 2},
-      {109, 1, 11, 100, "Ferrán", 3, 1100, 0},   {110, 1, 15, 100, "Moncho", 4, 1500, 3},
-      {111, 1, 12, 95, "Galdón", 4, 1200, 0},    {112, 0, 7, 100, "Sotillo", 1, 700, 2},
-      {113, 0, 9, 85, "Argüelles", 2, 900, 1},   {114, 0, 16, 100, "Peñalosa", 3, 1600, 3},
+      {109, 1, 11, 100, "Ferrán", 3, 1100, 0},   {110, 1, 15, 100, "Sanchández", 4, 1500, 3},
+      {111, 1, 12, 95, "Galdón", 4, 1200, 0},    {112, 0, 7, 100, "Valdeolmedilla", 1, 700, 2},
+      {113, 0, 9, 85, "Argüelles", 2, 900, 1},   {114, 0, 16, 100, "Fuentesaúco Rivadeneira", 3, 1600, 3},
       {115, 0, 6, 100, "Goyo", 4, 600, 0},       {116, 0, 10, 60, "Carrasco", 2, 1000, 2},
       {117, 0, 8, 100, "Ortuño", 4, 800, 1},
   };
@@ -103,11 +107,11 @@ std::string clasificacion() {
     int j, g, e, p, gf, gc;
   };
   const F filas[] = {
-      {"Atletico Sur", 18, 13, 3, 2, 41, 17},    {"Real Norte", 18, 12, 2, 4, 38, 21},
-      {"Deportivo Brezal", 18, 10, 5, 3, 33, 20}, {"Union Pinar", 18, 9, 4, 5, 29, 24},
-      {"CD Robledal", 18, 8, 5, 5, 27, 23},       {"Sporting Vega", 18, 7, 4, 7, 25, 26},
-      {"Racing Alcor", 18, 6, 4, 8, 22, 28},      {"Club Marisma", 18, 5, 3, 10, 19, 31},
-      {"Arenas del Cerro", 18, 3, 6, 9, 16, 30},  {"Olimpico Llano", 18, 2, 2, 14, 12, 42},
+      {"Juventud Montenegrillo", 18, 13, 3, 2, 41, 17}, {"Atlético Cabrales del Río", 18, 12, 2, 4, 38, 21},
+      {kClub, 18, 10, 5, 3, 33, 20},                    {"Unión Peñascal", 18, 9, 4, 5, 29, 24},
+      {"CD Robledo", 18, 8, 5, 5, 27, 23},              {"Sporting Valdeolmos", 18, 7, 4, 7, 25, 26},
+      {"Racing Navahonda", 18, 6, 4, 8, 22, 28},        {"Club Montoro Bajo", 18, 5, 3, 10, 19, 31},
+      {"Real Sotoalto", 18, 3, 6, 9, 16, 30},           {"CF Alcaluz", 18, 2, 2, 14, 12, 42},
   };
   std::string body;
   for (const F& f : filas)
@@ -119,12 +123,10 @@ std::string clasificacion() {
 
 // Five home matches, the player's club first: a win, a draw and losses among them.
 std::string partidosCasa() {
-  return "Atletico Sur|Real Norte|3|1|12|5|20|"
-         "Atletico Sur|Union Pinar|2|2|4|9|1|"
-         "Atletico Sur|Deportivo Brezal|0|1|17|2|14|"
-         "Atletico Sur|Club Marisma|4|0|22|11|3|"
-         "Atletico Sur|Arenas del Cerro|1|3|8|16|7|"
-         "fin";
+  const std::string c = std::string(kClub) + "|";
+  return c + "Atlético Cabrales del Río|3|1|12|5|20|" + c + "Unión Peñascal|2|2|4|9|1|" + c +
+         "Juventud Montenegrillo|0|1|17|2|14|" + c + "Club Montoro Bajo|4|0|22|11|3|" + c +
+         "Sporting Valdeolmos|1|3|8|16|7|" + "fin";
 }
 
 void matchInSnow(Game& g) {
@@ -226,7 +228,8 @@ const std::vector<Scenario>& scenarios() {
       {"versus", "matchmaking: both clubs with their shirts, names and levels", game::r_versus, 30,
        [](Game& g) {
          club(g);
-         g.http.reply("crearPartido", game::muestraRespuestaCrearPartido());
+         g.http.reply("crearPartido", std::string(kClub) +
+                                          "|7|1|2|0|Atlético Cabrales del Río|9|3|1|0|340|12500|9001|");
        },
        {}},
       {"match", "the match board in the snow: hand, two cards on the table, scoreboard", game::r_juegoCartas, 90,
@@ -303,7 +306,7 @@ const std::vector<Scenario>& scenarios() {
       {"shirt_editor", "the shirt editor with the club's shirt, colours and name loaded", game::r_camisetas, 30,
        [](Game& g) {
          club(g);
-         g.http.reply("descargarCamiseta", "Atletico Sur|3|2|0|");
+         g.http.reply("descargarCamiseta", std::string(kClub) + "|1|2|0|");
        },
        {}},
       {"league", "the league table of ten clubs", game::r_clasificacion, 30,
