@@ -73,7 +73,8 @@ class Stmt {
 
 class Db {
  public:
-  explicit Db(const std::string& path, bool writer) {
+  Db(const std::string& path, bool writer, const StatementObserver& observer)
+      : observer_(observer) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (writer ? SQLITE_OPEN_CREATE : 0);
     // Made by us with the owner's access only: SQLite would create it 0644,
     // and gives its -wal and -shm files the database file's mode.
@@ -126,6 +127,7 @@ class Db {
       if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db_));
       cache_.emplace(sql, s);
+      if (observer_) observer_(sql);
     } else {
       s = it->second;
     }
@@ -139,6 +141,7 @@ class Db {
 
  private:
   sqlite3* db_ = nullptr;
+  const StatementObserver& observer_;
   std::unordered_map<std::string_view, sqlite3_stmt*> cache_;
 };
 
@@ -219,6 +222,12 @@ CREATE TABLE applied_writes(
 CREATE INDEX applied_writes_club ON applied_writes(club_id, id);
 DROP TABLE chest_purchases;
 )SQL";
+// Deleting a club checks that no match names it; without these the check
+// reads the whole matches table (the open-match index covers open ones only).
+constexpr const char* kSchemaV3 = R"SQL(
+CREATE INDEX matches_player ON matches(player_club);
+CREATE INDEX matches_opponent ON matches(opponent_club);
+)SQL";
 
 constexpr const char* kClubColumns =
     "id, player_id, league_id, name, design, color1, color2, level, exp, coins, engaged, "
@@ -271,7 +280,10 @@ const std::string kSelClubById = sql("SELECT ", kClubColumns, " FROM clubs WHERE
 const std::string kSelClubsInLeague =
     sql("SELECT ", kClubColumns, " FROM clubs WHERE league_id = ? ORDER BY id");
 const std::string kSelFreeClub = sql("SELECT ", kClubColumns,
-                                     " FROM clubs WHERE player_id IS NULL AND engaged = 0 "
+                                     // Left to itself SQLite reads every computer club
+                                     // through the player_id index.
+                                     " FROM clubs INDEXED BY clubs_free "
+                                     "WHERE player_id IS NULL AND engaged = 0 "
                                      "ORDER BY league_id, id LIMIT 1");
 const std::string kSelOpenMatch =
     sql("SELECT ", kMatchColumns, " FROM matches WHERE player_club = ? AND status = 0");
@@ -609,8 +621,10 @@ std::uint64_t nextStorageId() {
 
 class SqliteStorage final : public Storage {
  public:
-  explicit SqliteStorage(const std::string& path)
-      : path_(path), writerDb_(std::make_unique<Db>(path, true)) {
+  SqliteStorage(const std::string& path, StatementObserver observer)
+      : path_(path),
+        observer_(std::move(observer)),
+        writerDb_(std::make_unique<Db>(path, true, observer_)) {
     migrate();
     writer_ = std::thread([this] { writerLoop(); });
   }
@@ -651,7 +665,7 @@ class SqliteStorage final : public Storage {
     for (auto& [id, db] : mine)
       if (id == id_) return *db;
     if (mine.size() >= 4) mine.erase(mine.begin());  // a thread that outlived its storage
-    mine.emplace_back(id_, std::make_unique<Db>(path_, false));
+    mine.emplace_back(id_, std::make_unique<Db>(path_, false, observer_));
     return *mine.back().second;
   }
 
@@ -668,6 +682,7 @@ class SqliteStorage final : public Storage {
                                  " is newer than this server understands");
       if (version < 1) db.exec(kSchemaV1);
       if (version < 2) db.exec(kSchemaV2);
+      if (version < 3) db.exec(kSchemaV3);
       if (version < kSqliteSchemaVersion)
         db.exec(("PRAGMA user_version = " + std::to_string(kSqliteSchemaVersion)).c_str());
       db.exec("COMMIT");
@@ -728,6 +743,7 @@ class SqliteStorage final : public Storage {
   }
 
   std::string path_;
+  StatementObserver observer_;
   std::unique_ptr<Db> writerDb_;
   const std::uint64_t id_ = nextStorageId();
   SquadCache cache_;
@@ -741,13 +757,13 @@ class SqliteStorage final : public Storage {
 
 }  // namespace
 
-std::unique_ptr<Storage> openSqliteStorage(const std::string& path) {
+std::unique_ptr<Storage> openSqliteStorage(const std::string& path, StatementObserver observer) {
   // SQLite's memory statistics take a process-wide lock on every allocation;
   // nothing here reads them. This only works before SQLite's first use in the
   // process and is harmlessly refused afterwards.
   static std::once_flag configured;
   std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
-  return std::make_unique<SqliteStorage>(path);
+  return std::make_unique<SqliteStorage>(path, std::move(observer));
 }
 
 std::unique_ptr<Storage> openStorage(const std::string& setting) {
