@@ -18,7 +18,8 @@ bool gpuFound() {
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
     if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
-  return false;
+  // Windows' Linux subsystem reaches its GPU through this node instead.
+  return std::filesystem::exists("/dev/dxg", ec);
 #else
   return true;
 #endif
