@@ -25,14 +25,8 @@ void barraPartidos::onDraw() {
   bar.x = x - kMargenIzq + c.sprite(sprite).width / 2.0f;
   bar.y = y;
   c.drawSprite(bar);
-  if (propio == 1 || propio == 2) {
-    // The player's half of the bar, from its end to the goals.
-    const float ancho = static_cast<float>(c.sprite(sprite).width);
-    const float izq = x - kMargenIzq, der = izq + ancho;
-    const float mitad = x + kGuion;
-    const float a = propio == 1 ? izq : mitad + 30, b = propio == 1 ? mitad - 30 : der;
-    marcarPropio(c, (a + b) / 2, y, b - a, c.sprite(sprite).height);
-  }
+  // Every row holds the player's club on the same side, so its name in gold
+  // is enough to find it at a glance.
 
   dibujarCamiseta(c, x, y, escala, j1d1, j1c1, j1c2);
   dibujarCamiseta(c, x + kCamiseta2, y, escala, j2d1, j2c1, j2c2);

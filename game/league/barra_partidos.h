@@ -20,7 +20,7 @@ class barraPartidos : public Objeto {
   int j2d1 = 0;
   platform::Color j2c1 = devuelveColorIndice(0), j2c2 = devuelveColorIndice(0);
   float escala = 0.35f;
-  int propio = 0;  // 1 or 2: the side of the player's own club, which stands out
+  int propio = 0;  // 1 or 2: the side of the player's own club, its name in gold
 
   static constexpr float kCamiseta2 = 680;
   static constexpr float kGuion = 340;

@@ -1,5 +1,6 @@
 #include "game/match/consejos.h"
 
+#include "game/match/carta_jugador.h"
 #include "game/match/descargar_mazo.h"
 #include "game/match/secuenciador.h"
 #include "game/match/tablero.h"
@@ -36,11 +37,16 @@ void consejoPartido::onStep() {
 void consejoPartido::onDraw() {
   const std::string_view t = actual();
   if (t.empty()) return;
+  // A raised hand card reaches into the hint's band: the card wins. The wheel
+  // reaches into it too, so the roulette's hint stands lower.
+  for (const cartaJugador* k : j.eng.all<cartaJugador>())
+    if (k->subir != 0) return;
+  const float cy = t == kRuleta ? kYRuleta : kY;
   platform::Canvas& c = canvas();
-  c.fillRect({x - kAncho / 2, kY - 22, x + kAncho / 2, kY + 22}, platform::kBlack, 0.7f);
-  c.fillRect({x - kAncho / 2, kY - 22, x - kAncho / 2 + 6, kY + 22}, kAmarillo, 0.9f);
+  c.fillRect({x - kAncho / 2, cy - 22, x + kAncho / 2, cy + 22}, platform::kBlack, 0.7f);
+  c.fillRect({x - kAncho / 2, cy - 22, x - kAncho / 2 + 6, cy + 22}, kAmarillo, 0.9f);
   centrarTexto(c);
-  textoColorEnCaja(c, x, kY, 2, t, platform::kWhite, platform::kBlack, platform::kFont2, kAncho - 24);
+  textoColorEnCaja(c, x, cy, 2, t, platform::kWhite, platform::kBlack, platform::kFont2, kAncho - 24);
 }
 
 }  // namespace game

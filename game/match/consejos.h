@@ -27,7 +27,8 @@ class consejoPartido : public Objeto {
   static constexpr std::string_view kBotonRedondo =
       "Defiendes: el botón redondo cambia entre portero y defensas";
 
-  static constexpr float kY = 470;    // between the table and the hand
+  static constexpr float kY = 470;         // between the table and the hand
+  static constexpr float kYRuleta = 548;   // below the wheel
   static constexpr float kAncho = 720;
 
  private:

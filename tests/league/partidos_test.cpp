@@ -265,17 +265,8 @@ TEST(Partidos, ThePlayersOwnSideOfEveryRowStandsOut) {
       std::sort(nombres.begin(), nombres.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
       const DrawCall& propio = nombres[enCasa ? 0 : 1];
       const DrawCall& rival = nombres[enCasa ? 1 : 0];
-      EXPECT_NE(propio.tint, platform::kWhite);
+      EXPECT_EQ(propio.tint, game::kOroPropio);
       EXPECT_EQ(rival.tint, platform::kWhite);
-      // The glaze covers the player's name and not the rival's.
-      bool sobrePropio = false, sobreRival = false;
-      for (const auto& d : h.drawn()) {
-        if (d.kind != DrawCall::Kind::Rect) continue;
-        sobrePropio = sobrePropio || d.rect.contains(propio.x, propio.y);
-        sobreRival = sobreRival || d.rect.contains(rival.x, rival.y);
-      }
-      EXPECT_TRUE(sobrePropio);
-      EXPECT_FALSE(sobreRival);
     }
   }
 }

@@ -262,6 +262,18 @@ const std::vector<Scenario>& scenarios() {
          g.click(512, 252);                        // the ball
          g.frames(300);                            // the computer's five steps at x1
        }},
+      {"roulette_outcome", "the roulette of turn 1 just after it stopped: the outcome written on its card",
+       game::r_juegoCartas, 230,
+       [](Game& g) {
+         rival(g);
+         g.http.reply("descargarPartido2", lineups());
+       },
+       [](Game& g) {
+         g.frames(2);
+         game::prepararMitadDeTurno(g.juego, 0);
+         g.click(512, 252);
+         g.frames(300);
+       }},
       {"analysis", "the analysis of a 5-2 win lifting a level-2 club to level 3, after the fill",
        game::r_analisis, 200,
        [](Game& g) {
