@@ -14,7 +14,6 @@ void descargarClasif::onCreate() {
   {
     Guardado gd(j.s.ini);
     idJugador = gd.texto(claves::config::idJugador, "123456");
-    equipo_ = gd.texto(claves::config::equipo, "");
   }
   enviar(Consulta().texto("idJugador", idJugador));
 }
@@ -26,7 +25,6 @@ void descargarClasif::atenderRespuesta() {
     barraClasifCartas* b = j.crear<barraClasifCartas>(kFilaX, kCabeceraY + kAltoFila * (n + 1));
     b->pos = ++n;
     b->nombre = r.texto();
-    b->propio = !equipo_.empty() && b->nombre == equipo_;
     b->jugados = r.numero();
     b->ganados = r.numero();
     b->empatados = r.numero();
@@ -35,6 +33,45 @@ void descargarClasif::atenderRespuesta() {
     b->gc = r.numero();
     b->puntos = r.numero();
   }
+  std::string equipo;
+  {
+    Guardado gd(j.s.ini);
+    equipo = gd.texto(claves::config::equipo, "");
+  }
+  marcarFilaPropia(j, equipo);
+}
+
+void marcarFilaPropia(Juego& j, const std::string& equipo) {
+  if (equipo.empty()) return;
+  for (barraClasifCartas* b : j.eng.all<barraClasifCartas>()) b->propio = b->nombre == equipo;
+}
+
+void nombreClubPropio::onCreate() {
+  Guardado gd(j.s.ini);
+  if (!gd.texto(claves::config::equipo, "").empty()) {
+    destroy();
+    return;
+  }
+  peticion_ = enviarSinEspera(j, "descargarCamiseta",
+                              Consulta().texto("idJugador", gd.texto(claves::config::idJugador, "123456")));
+}
+
+void nombreClubPropio::onHttp(const platform::HttpEvent& e) {
+  if (e.id != peticion_) return;
+  destroy();
+  std::string cuerpo = e.body;
+  if (e.status != 0 || cuerpo.find('|') == std::string::npos) return;
+  std::string equipo;
+  {
+    LectorRegistros r(cuerpo);
+    equipo = r.texto();
+  }
+  if (equipo.empty()) return;
+  {
+    Guardado gd(j.s.ini);
+    gd.escribir(claves::config::equipo, equipo);
+  }
+  marcarFilaPropia(j, equipo);
 }
 
 void descargarClasif::dibujar() {

@@ -20,9 +20,23 @@ class descargarClasif : public Controlador {
  protected:
   void atenderRespuesta() override;
   void dibujar() override;
+};
+
+// Learns the player's club name for the table when this run does not know it
+// yet (the start's identity reply carries none): it asks for the club's shirt,
+// whose reply begins with the name, keeps the name in the save file and marks
+// the row. Nothing waits for it; without a usable reply no row is marked.
+class nombreClubPropio : public Objeto {
+ public:
+  explicit nombreClubPropio(Juego& j) : Objeto(j) {}
+  void onCreate() override;
+  void onHttp(const platform::HttpEvent& e) override;
 
  private:
-  std::string equipo_;  // the player's club name as last known this run; its row stands out
+  int peticion_ = -1;
 };
+
+// Marks the table's row of that name as the player's own.
+void marcarFilaPropia(Juego& j, const std::string& equipo);
 
 }  // namespace game

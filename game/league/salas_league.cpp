@@ -24,6 +24,7 @@ void ponerFondo(Juego& j) { j.crear<fondo>(kCentroX, kCentroY, "Spr_fondo"); }
 void poblar_r_clasificacion(Juego& j) {
   ponerFondo(j);
   j.crear<descargarClasif>(kCentroX, kCentroY);
+  j.crear<nombreClubPropio>(kCentroX, kCentroY);
   j.crear<partidosCasa>(kBotonesX, 120);
   j.crear<partidosFuera>(kBotonesX, 220);
   j.crear<botonSalir>(kSalirX, kSalirY);

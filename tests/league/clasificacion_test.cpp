@@ -197,10 +197,15 @@ TEST(Clasificacion, TheLongestNamesStayInTheirColumn) {
 TEST(Clasificacion, ThePlayersOwnClubStandsOut) {
   const std::string tabla = "Real Norte|3|3|0|0|9|1|9|Unión Pinar|3|2|0|1|5|4|6|CD Robledal|3|0|0|3|1|10|0|";
   // The club's name as this run knows it: from matchmaking, or from the editor.
-  for (const char* via : {"versus", "editor", "none"}) {
+  // Or, when the run knows none yet, from the club's shirt the table asks for.
+  for (const char* via : {"versus", "editor", "table", "none"}) {
     SCOPED_TRACE(via);
     Harness h;
-    if (std::string(via) == "versus") {
+    if (std::string(via) == "table") {
+      h.server.on("descargarCamiseta", "Unión Pinar|1|2|3|");
+    } else if (std::string(via) == "none") {
+      h.server.silence("descargarCamiseta");
+    } else if (std::string(via) == "versus") {
       h.ini().open("set.vkz");
       h.ini().writeString("CONFIG", "equipo", "Unión Pinar");
       h.ini().close();
