@@ -27,10 +27,10 @@ pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 access=kAlt0
 # The request log goes to a file, as a deployment would keep it. Every load
-# comes from 127.0.0.1, so the per-address connection limit is lifted.
+# comes from 127.0.0.1, so the per-address limits are lifted.
 CARTAS_ACCESS_VALUE=$access "$server" --port 0 --self-signed "$work/tls" \
   --database "$work/bench.db" --threads "${THREADS:-4}" --workers 64 --log-level info \
-  --max-connections-per-address 2000 \
+  --max-connections-per-address 2000 --unknown-ids-per-minute 0 --new-accounts-per-hour 0 \
   2>"$work/server.log" &
 pid=$!
 port=

@@ -8,12 +8,9 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace server {
+#include "client_key.h"
 
-// Where a connection comes from, for per-client limits: an IPv4 address, or
-// the /64 of an IPv6 one (one host commonly holds a whole /64, so single
-// IPv6 addresses would limit nothing).
-using ClientKey = std::array<std::uint8_t, 16>;
+namespace server {
 
 // A connection the table may close to make room.
 class Evictable {

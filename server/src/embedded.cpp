@@ -30,6 +30,9 @@ class EmbeddedServer final : public Embedded {
     o.ioThreads = 1;
     o.workerThreads = 2;
     o.maxConnections = 64;
+    // Only its own player reaches it, over loopback: nothing to throttle.
+    o.unknownIdsPerMinute = 0;
+    o.newAccountsPerHour = 0;
     o.logLevel = LogLevel::kWarn;
     server_ = std::make_unique<Server>(std::move(o));
     server_->start();

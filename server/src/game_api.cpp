@@ -11,6 +11,7 @@ using protocol::endpoint;
 Reply ok(std::string body) { return Reply{200, std::move(body)}; }
 Reply status(int code, const char* text) { return Reply{code, text}; }
 Reply noPlayer() { return status(404, "unknown player\n"); }
+Reply tooMany() { return status(429, "too many requests, try again later\n"); }
 
 Reply done(const protocol::Endpoint& e, Outcome o) {
   switch (o) {
@@ -216,7 +217,7 @@ static_assert(std::size(kHandlers) == std::size(protocol::kEndpoints),
 
 }  // namespace
 
-Reply GameApi::handle(std::string_view name, std::string_view rawQuery) {
+Reply GameApi::handle(std::string_view name, std::string_view rawQuery, const ClientKey& client) {
   const Handler* h = nullptr;
   for (const auto& candidate : kHandlers)
     if (candidate.endpoint.name == name) h = &candidate;
@@ -227,8 +228,17 @@ Reply GameApi::handle(std::string_view name, std::string_view rawQuery) {
   if (valid == parsed->end() || !access_.matches(valid->second))
     return status(403, "forbidden\n");
   parsed->erase(valid);
+  if (throttle_.blocked(client)) return tooMany();
   try {
-    return h->handle(service_, TypedQuery(h->endpoint, std::move(*parsed)));
+    TypedQuery q(h->endpoint, std::move(*parsed));
+    // Only a new account spends the address's budget; finding one does not.
+    if (&h->endpoint == &kIdentity && throttle_.limitsNewAccounts() &&
+        !service_.club(q.id("idJugador")) &&
+        !throttle_.takeNewAccount(client))
+      return tooMany();
+    Reply reply = h->handle(service_, q);
+    if (reply.status == 404) throttle_.unknownId(client);
+    return reply;
   } catch (const BadRequest&) {
     return status(400, "bad request\n");
   }

@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "cartas/server/game_service.h"
+#include "client_key.h"
 #include "protocol/wire.h"
 #include "query.h"
+#include "throttle.h"
 
 namespace server {
 
@@ -20,8 +22,8 @@ struct Reply {
 
 class GameApi {
  public:
-  GameApi(GameService& service, std::string_view accessValue)
-      : service_(service), access_(accessValue) {}
+  GameApi(GameService& service, std::string_view accessValue, ClientThrottle::Limits limits = {})
+      : service_(service), access_(accessValue), throttle_(limits) {}
 
   static bool isEndpoint(std::string_view name) { return protocol::find(name) != nullptr; }
   // Endpoints that only read: they never wait for a commit.
@@ -29,12 +31,14 @@ class GameApi {
     const protocol::Endpoint* e = protocol::find(name);
     return e && !e->writes;
   }
-  // `endpoint` is the file name without ".php"; `query` the raw query string.
-  Reply handle(std::string_view endpoint, std::string_view query);
+  // `endpoint` is the file name without ".php"; `query` the raw query
+  // string; `client` where the request came from.
+  Reply handle(std::string_view endpoint, std::string_view query, const ClientKey& client);
 
  private:
   GameService& service_;
   AccessCheck access_;
+  ClientThrottle throttle_;
 };
 
 }  // namespace server

@@ -107,7 +107,11 @@ class Server::Impl {
     if (opt.accessValue.empty()) throw std::runtime_error("the access value is not set");
     if (!opt.storage) throw std::runtime_error("no storage given");
     service = std::make_unique<GameService>(*opt.storage, rules, opt.clock ? opt.clock : systemClock());
-    api = std::make_unique<GameApi>(*service, opt.accessValue);
+    ClientThrottle::Limits limits;
+    limits.unknownIdsPerMinute = opt.unknownIdsPerMinute;
+    limits.newAccountsPerHour = opt.newAccountsPerHour;
+    limits.penalty = opt.unknownIdPenalty;
+    api = std::make_unique<GameApi>(*service, opt.accessValue, limits);
     if (!opt.plainHttp) {
       sslContext.emplace(ssl::context::tls_server);
       hardenTls(sslContext->native_handle());
@@ -267,8 +271,8 @@ template <class Stream>
 class Session final : public Evictable, public std::enable_shared_from_this<Session<Stream>> {
  public:
   template <class... Args>
-  Session(Server::Impl& srv, std::uint64_t id, Args&&... args)
-      : srv_(srv), id_(id), stream_(std::forward<Args>(args)...) {}
+  Session(Server::Impl& srv, std::uint64_t id, const ClientKey& client, Args&&... args)
+      : srv_(srv), id_(id), client_(client), stream_(std::forward<Args>(args)...) {}
 
   ~Session() {
     if (answering_) --srv_.inFlight;  // dropped at shutdown before its reply
@@ -395,7 +399,7 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
 
   Reply run(const std::string& name, std::string_view query) {
     try {
-      return srv_.api->handle(name, query);
+      return srv_.api->handle(name, query, client_);
     } catch (const std::exception& e) {
       srv_.log.write(LogLevel::kError, "endpoint=" + name + " failed: " + e.what());
       return Reply{500, "internal error\n"};
@@ -467,6 +471,7 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
 
   Server::Impl& srv_;
   const std::uint64_t id_;
+  const ClientKey client_;
   Stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;
@@ -506,7 +511,8 @@ void Server::Impl::admit(tcp::socket socket) {
   auto peer = socket.remote_endpoint(ec);
   if (ec) return;  // already gone
   std::uint64_t id = 0;
-  switch (table.admit(clientKey(peer.address()), id)) {
+  ClientKey client = clientKey(peer.address());
+  switch (table.admit(client, id)) {
     case ConnectionTable::Admission::kClientFull:
       refusedPerClient.note("limit " + std::to_string(table.perClient()));
       return;  // the socket closes as it goes out of scope
@@ -518,9 +524,9 @@ void Server::Impl::admit(tcp::socket socket) {
   }
   socket.set_option(tcp::no_delay(true), ec);
   if (sslContext) {
-    std::make_shared<Session<TlsStream>>(*this, id, std::move(socket), *sslContext)->run();
+    std::make_shared<Session<TlsStream>>(*this, id, client, std::move(socket), *sslContext)->run();
   } else {
-    std::make_shared<Session<PlainStream>>(*this, id, std::move(socket))->run();
+    std::make_shared<Session<PlainStream>>(*this, id, client, std::move(socket))->run();
   }
 }
 

@@ -51,6 +51,13 @@ variable shown; a flag wins over the environment.
   --max-connections-per-address N
                         open connections from one client address, or one IPv6
                         /64 (CARTAS_MAX_CONNECTIONS_PER_ADDRESS, default 64)
+  --unknown-ids-per-minute N
+                        requests naming ids with no account that one address may
+                        make a minute; past that it gets 429 for five minutes
+                        (CARTAS_UNKNOWN_IDS_PER_MINUTE, default 30; 0 = no limit)
+  --new-accounts-per-hour N
+                        new accounts one address may make an hour, after a first
+                        ten (CARTAS_NEW_ACCOUNTS_PER_HOUR, default 60; 0 = no limit)
   --idle-timeout SEC    close a connection idle this long (CARTAS_IDLE_TIMEOUT, default 30)
   --help                show this text
 
@@ -92,7 +99,9 @@ int main(int argc, char** argv) {
       {"--log-level", "CARTAS_LOG_LEVEL", true},   {"--threads", "CARTAS_THREADS", true},
       {"--workers", "CARTAS_WORKERS", true},       {"--max-connections", "CARTAS_MAX_CONNECTIONS", true},
       {"--idle-timeout", "CARTAS_IDLE_TIMEOUT", true},
-      {"--max-connections-per-address", "CARTAS_MAX_CONNECTIONS_PER_ADDRESS", true}};
+      {"--max-connections-per-address", "CARTAS_MAX_CONNECTIONS_PER_ADDRESS", true},
+      {"--unknown-ids-per-minute", "CARTAS_UNKNOWN_IDS_PER_MINUTE", true},
+      {"--new-accounts-per-hour", "CARTAS_NEW_ACCOUNTS_PER_HOUR", true}};
   std::map<std::string, std::string> values;
   for (const Opt& o : known)
     if (const char* v = std::getenv(o.env)) values[o.flag] = v;
@@ -136,6 +145,10 @@ int main(int argc, char** argv) {
   o.maxConnectionsPerClient = static_cast<std::size_t>(
       number("--max-connections-per-address",
              get("--max-connections-per-address").value_or("64"), 1, 1000000));
+  o.unknownIdsPerMinute = static_cast<int>(number(
+      "--unknown-ids-per-minute", get("--unknown-ids-per-minute").value_or("30"), 0, 1000000));
+  o.newAccountsPerHour = static_cast<int>(number(
+      "--new-accounts-per-hour", get("--new-accounts-per-hour").value_or("60"), 0, 1000000));
   o.idleTimeout = std::chrono::seconds(
       number("--idle-timeout", get("--idle-timeout").value_or("30"), 1, 3600));
   std::string level = get("--log-level").value_or("info");

@@ -49,9 +49,16 @@ static Response exchange(Stream& stream, const std::string& target, std::uint16_
 Response Client::get(const std::string& target) const {
   asio::io_context ioc;
   tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), port_);
+  auto connect = [&](tcp::socket& sock) {
+    if (!from_.empty()) {
+      sock.open(tcp::v4());
+      sock.bind({asio::ip::make_address(from_), 0});
+    }
+    sock.connect(ep);
+  };
   if (plain_) {
     beast::tcp_stream stream(ioc);
-    stream.connect(ep);
+    connect(stream.socket());
     return exchange(stream, target, port_);
   }
   ssl::context ctx(ssl::context::tls_client);
@@ -61,7 +68,7 @@ Response Client::get(const std::string& target) const {
   // Verify the address the way the game client will: the certificate must name 127.0.0.1.
   X509_VERIFY_PARAM* param = SSL_get0_param(stream.native_handle());
   X509_VERIFY_PARAM_set1_ip_asc(param, "127.0.0.1");
-  beast::get_lowest_layer(stream).connect(ep);
+  connect(beast::get_lowest_layer(stream).socket());
   stream.handshake(ssl::stream_base::client);
   Response r = exchange(stream, target, port_);
   beast::error_code ignored;
@@ -88,6 +95,10 @@ TestServer::TestServer(bool plain, const std::function<void(server::ServerOption
   o.accessValue = kAccess;
   o.ioThreads = 2;
   o.workerThreads = 8;
+  // The suites make hundreds of accounts and ask for unknown ones on
+  // purpose, all from 127.0.0.1; the throttle's own tests turn it on.
+  o.unknownIdsPerMinute = 0;
+  o.newAccountsPerHour = 0;
   o.logSink = [this](std::string_view line) {
     std::lock_guard lock(logMutex_);
     log_.emplace_back(line);
@@ -121,6 +132,10 @@ TestServer::~TestServer() {
   server_.reset();
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
+}
+
+Response Client::call(const std::string& endpoint, const std::string& query) const {
+  return get(std::string(kGame) + endpoint + ".php?valid=" + kAccess + (query.empty() ? "" : "&" + query));
 }
 
 Response TestServer::call(const std::string& endpoint, const std::string& query) const {

@@ -38,14 +38,19 @@ Fields split(const std::string& body);
 
 class Client {
  public:
-  Client(std::uint16_t port, std::string certificatePem, bool plain = false)
-      : port_(port), cert_(std::move(certificatePem)), plain_(plain) {}
+  // `from` picks the source address (any 127.x.y.z), so a test can play
+  // several clients.
+  Client(std::uint16_t port, std::string certificatePem, bool plain = false, std::string from = "")
+      : port_(port), cert_(std::move(certificatePem)), plain_(plain), from_(std::move(from)) {}
   Response get(const std::string& target) const;
+  // GET of a game endpoint with the right access value prepended.
+  Response call(const std::string& endpoint, const std::string& query) const;
 
  private:
   std::uint16_t port_;
   std::string cert_;
   bool plain_;
+  std::string from_;
 };
 
 class TestServer {
@@ -57,7 +62,7 @@ class TestServer {
   std::uint16_t port() const { return server_->port(); }
   const std::string& databasePath() const { return dbPath_; }
   const std::string& certificate() const { return cert_; }
-  Client client() const { return Client(port(), cert_, plain_); }
+  Client client(const std::string& from = "") const { return Client(port(), cert_, plain_, from); }
 
   // GET of a game endpoint with the right access value prepended.
   Response call(const std::string& endpoint, const std::string& query) const;

@@ -34,6 +34,12 @@ struct ServerOptions {
   // client uses a few; a household or a small office behind one address
   // stays far below this.
   std::size_t maxConnectionsPerClient = 64;
+  // Per client address: requests naming ids with no account (past this many
+  // a minute the address gets 429 on every endpoint for five minutes), and
+  // new accounts an hour (after a first ten). 0 lifts a limit.
+  int unknownIdsPerMinute = 30;
+  int newAccountsPerHour = 60;
+  std::chrono::milliseconds unknownIdPenalty{300000};
   std::size_t maxHeaderBytes = 16 * 1024;  // request line and headers together
   std::chrono::milliseconds idleTimeout{30000};
   std::chrono::milliseconds handshakeTimeout{10000};
