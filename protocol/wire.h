@@ -98,10 +98,9 @@ inline constexpr Field identity[] = {{"d1", Kind::Number},    {"c1", Kind::Numbe
                                      {"exp", Kind::Number},   {"dinero", Kind::Number}};
 // Both clubs (the player's, then the rival's), then the player's totals and the match.
 inline constexpr Field match[] = {
-    {"nombre", Kind::Text},      {"nivel", Kind::Number},       {"d1", Kind::Number},
-    {"c1", Kind::Number},        {"c2", Kind::Number},          {"nombreRival", Kind::Text},
-    {"nivelRival", Kind::Number}, {"d1Rival", Kind::Number},    {"c1Rival", Kind::Number},
-    {"c2Rival", Kind::Number},   {"exp", Kind::Number},         {"dinero", Kind::Number},
+    {"nombre", Kind::Text}, {"nivel", Kind::Number}, {"d1", Kind::Number}, {"c1", Kind::Number},
+    {"c2", Kind::Number},   {"nombre", Kind::Text},  {"nivel", Kind::Number}, {"d1", Kind::Number},
+    {"c1", Kind::Number},   {"c2", Kind::Number},    {"exp", Kind::Number},   {"dinero", Kind::Number},
     {"idPartido", Kind::Id}};
 // One card of a lineup: the player's eleven, then the rival's.
 inline constexpr Field matchCard[] = {{"nivel", Kind::Number}, {"forma", Kind::Number},

@@ -74,8 +74,8 @@ void verificarIdentidad::atenderRechazo() {
 
 void verificarIdentidad::atenderRespuesta() {
   LectorRegistros r = lector();
-  const double d1 = r.numero(), c1 = r.numero(), c2 = r.numero();
-  const double nivel = r.numero(), exp = r.numero(), dinero = r.numero();
+  const double d1 = r.numero("d1"), c1 = r.numero("c1"), c2 = r.numero("c2");
+  const double nivel = r.numero("nivel"), exp = r.numero("exp"), dinero = r.numero("dinero");
   {
     Guardado s(j.s.ini);
     s.escribir(claves::config::d1, d1);

@@ -21,17 +21,17 @@ void descargarClasif::onCreate() {
 void descargarClasif::atenderRespuesta() {
   LectorRegistros r = lector();
   int n = 0;
-  while (r.quedaRegistroHastaVacio()) {
+  while (r.quedaRegistro()) {
     barraClasifCartas* b = j.crear<barraClasifCartas>(kFilaX, kCabeceraY + kAltoFila * (n + 1));
     b->pos = ++n;
-    b->nombre = r.texto();
-    b->jugados = r.numero();
-    b->ganados = r.numero();
-    b->empatados = r.numero();
-    b->perdidos = r.numero();
-    b->gf = r.numero();
-    b->gc = r.numero();
-    b->puntos = r.numero();
+    b->nombre = r.texto("nombre");
+    b->jugados = r.numero("pj");
+    b->ganados = r.numero("pg");
+    b->empatados = r.numero("pe");
+    b->perdidos = r.numero("pp");
+    b->gf = r.numero("gf");
+    b->gc = r.numero("gc");
+    b->puntos = r.numero("puntos");
   }
   std::string equipo;
   {
@@ -63,8 +63,8 @@ void nombreClubPropio::onHttp(const platform::HttpEvent& e) {
   if (e.status != 0 || cuerpo.find('|') == std::string::npos) return;
   std::string equipo;
   {
-    LectorRegistros r(cuerpo);
-    equipo = r.texto();
+    LectorRegistros r(cuerpo, protocol::find("descargarCamiseta"));
+    equipo = r.texto("nombre");
   }
   if (equipo.empty()) return;
   {

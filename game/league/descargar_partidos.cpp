@@ -25,16 +25,16 @@ void descargarPartidos::onCreate() {
 void descargarPartidos::atenderRespuesta() {
   LectorRegistros r = lector();
   int n = 0;
-  while (r.quedaRegistroHastaFin()) {
+  while (r.quedaRegistro()) {
     barraPartidos* b = j.crear<barraPartidos>(kFilaX, kAltoFila * ++n);
     b->propio = enCasa_ ? 1 : 2;
-    b->nombre1 = r.texto();
-    b->nombre2 = r.texto();
-    b->goles1 = r.numero();
-    b->goles2 = r.numero();
-    const int rd1 = r.entero();
-    const platform::Color rc1 = devuelveColorIndice(r.entero());
-    const platform::Color rc2 = devuelveColorIndice(r.entero());
+    b->nombre1 = r.texto("local");
+    b->nombre2 = r.texto("visitante");
+    b->goles1 = r.numero("g1");
+    b->goles2 = r.numero("g2");
+    const int rd1 = r.entero("d1");
+    const platform::Color rc1 = devuelveColorIndice(r.entero("c1"));
+    const platform::Color rc2 = devuelveColorIndice(r.entero("c2"));
     if (enCasa_) {
       b->j1d1 = d1, b->j1c1 = c1, b->j1c2 = c2;
       b->j2d1 = rd1, b->j2c1 = rc1, b->j2c2 = rc2;

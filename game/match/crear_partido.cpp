@@ -21,11 +21,11 @@ struct Club {
 
 Club leerClub(LectorRegistros& l) {
   Club c;
-  c.nombre = l.texto();
-  c.nivel = l.entero();
-  c.d1 = l.entero();
-  c.c1 = l.entero();
-  c.c2 = l.entero();
+  c.nombre = l.texto("nombre");
+  c.nivel = l.entero("nivel");
+  c.d1 = l.entero("d1");
+  c.c1 = l.entero("c1");
+  c.c2 = l.entero("c2");
   return c;
 }
 
@@ -55,10 +55,10 @@ void crearPartido::atenderRespuesta() {
   LectorRegistros l = lector();
   const Club propio = leerClub(l);
   const Club rival = leerClub(l);
-  const std::int64_t exp = l.entero64();
-  const std::int64_t dinero = l.entero64();
+  const std::int64_t exp = l.entero64("exp");
+  const std::int64_t dinero = l.entero64("dinero");
   // An id, kept as the text it came as: no number can hold every id whole.
-  const std::string idPartido = l.texto();
+  const std::string idPartido = l.texto("idPartido");
 
   vestir(j.buscar<camisetaVersus1>(), propio);
   vestir(j.buscar<camisetaVersus2>(), rival);

@@ -51,11 +51,11 @@ void descargarMazo::atenderRespuesta() {
   LectorRegistros l = lector();
   const int tiempo = g().tiempo;
   for (int i = 1; i <= 11; ++i) {
-    const int nivel = l.entero();
-    const int forma = l.entero();
-    std::string nombre = l.texto();
-    const int pos = l.entero();
-    const int clima = l.entero();
+    const int nivel = l.entero("nivel");
+    const int forma = l.entero("forma");
+    std::string nombre = l.texto("nombre");
+    const int pos = l.entero("pos");
+    const int clima = l.entero("clima");
     auto* c = j.crear<cartaJugador>(disposicion::kFueraX, disposicion::kManoY);
     c->imageIndex = static_cast<float>(pos - 1);
     c->pos = pos;
@@ -76,11 +76,11 @@ void descargarMazo::atenderRespuesta() {
   cambiarCartasPos(j, 1);
 
   for (int i = 1; i <= 11; ++i) {
-    nivel2[i] = l.entero();
-    forma2[i] = l.entero();
-    nombre2[i] = l.texto();
-    pos2[i] = l.entero();
-    clima2[i] = l.entero();
+    nivel2[i] = l.entero("nivel");
+    forma2[i] = l.entero("forma");
+    nombre2[i] = l.texto("nombre");
+    pos2[i] = l.entero("pos");
+    clima2[i] = l.entero("clima");
     if (clima2[i] == tiempo) nivel2[i] *= 2;
     nivel2[i] = escalarPorForma(nivel2[i], forma2[i]);
     expulsado2[i] = 0;

@@ -77,7 +77,8 @@ class Controlador : public Objeto {
   // send a new request (enviar), which then is awaited as the first was.
   virtual void atenderRechazo() {}
 
-  LectorRegistros lector() { return LectorRegistros(texaco1); }
+  // A reader of the reply, held to the endpoint's layout on the wire.
+  LectorRegistros lector() { return LectorRegistros(texaco1, protocol::find(endpoint_)); }
   const std::string& endpoint() const { return endpoint_; }
 
   int limite_;

@@ -1,18 +1,52 @@
 #include "game/net/direccion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
+#include <stdexcept>
 
 namespace game {
 
 Consulta& Consulta::texto(std::string_view clave, std::string_view valor) {
   claves_.emplace_back(std::string(clave), std::string(valor));
+  numericas_.push_back(false);
   return *this;
 }
 
 Consulta& Consulta::numero(std::string_view clave, std::int64_t valor) {
   claves_.emplace_back(std::string(clave), std::to_string(valor));
+  numericas_.push_back(true);
   return *this;
+}
+
+bool sigueElCable(const protocol::Endpoint& e, const Consulta& q) {
+  std::size_t cartas = 0;
+  if (!e.countKey.empty()) {
+    for (const auto& [k, v] : q.claves())
+      if (k == e.countKey) cartas = static_cast<std::size_t>(std::max(0ll, std::atoll(v.c_str())));
+  }
+  // The keys the wire expects, in order.
+  std::vector<std::pair<std::string, bool>> esperadas;
+  for (std::size_t i = 0; i < e.keys.size();) {
+    if (!e.keys[i].perCard) {
+      esperadas.emplace_back(std::string(e.keys[i].name), e.keys[i].kind == protocol::Kind::Number);
+      ++i;
+      continue;
+    }
+    std::size_t fin = i;
+    while (fin < e.keys.size() && e.keys[fin].perCard) ++fin;
+    for (std::size_t n = 1; n <= cartas; ++n)
+      for (std::size_t k = i; k < fin; ++k)
+        esperadas.emplace_back(std::string(e.keys[k].name) + std::to_string(n),
+                               e.keys[k].kind == protocol::Kind::Number);
+    i = fin;
+  }
+  if (esperadas.size() != q.claves().size()) return false;
+  for (std::size_t i = 0; i < esperadas.size(); ++i)
+    if (esperadas[i].first != q.claves()[i].first || esperadas[i].second != q.numericas()[i])
+      return false;
+  return true;
 }
 
 std::string codificar(std::string_view valor) {
@@ -57,6 +91,8 @@ std::string resto(const Consulta& q) {
 }  // namespace
 
 std::string direccionPeticion(const Config& cfg, std::string_view endpoint, const Consulta& q) {
+  if (const protocol::Endpoint* e = protocol::find(endpoint); e && !sigueElCable(*e, q))
+    throw std::logic_error("query off the wire for " + std::string(endpoint));
   return raiz(cfg, endpoint) + "?valid=" + codificar(cfg.accessValue) + resto(q);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/shell/juego.h"
+#include "protocol/wire.h"
 
 namespace game {
 
@@ -20,10 +21,19 @@ class Consulta {
   template <std::floating_point T>
   Consulta& numero(std::string_view clave, T valor) = delete;
   const std::vector<std::pair<std::string, std::string>>& claves() const { return claves_; }
+  // Whether each key was given as a number (else as a text), in the same order.
+  const std::vector<bool>& numericas() const { return numericas_; }
 
  private:
   std::vector<std::pair<std::string, std::string>> claves_;
+  std::vector<bool> numericas_;
 };
+
+// Whether the query is the one the wire describes for the endpoint: its keys
+// in the described order (per-card keys numbered from 1, as many as the count
+// key says), each a number or a text as its kind is. What values the server
+// takes is the server's to hold: they are not checked here.
+bool sigueElCable(const protocol::Endpoint& e, const Consulta& q);
 
 // ASCII letters, digits and "-" pass unchanged, so that names of plain letters,
 // ids and whole numbers (negative ones too) read the same on the wire; every
@@ -35,6 +45,8 @@ std::string codificar(std::string_view valor);
 std::string numeroComoTexto(double valor);
 
 // https://<base>/resources/prueba/kalto/<endpoint>.php?valid=<access>&k=v...
+// A query off the wire of an endpoint the wire describes is our own fault and
+// throws std::logic_error, so that no test can miss it.
 std::string direccionPeticion(const Config& cfg, std::string_view endpoint, const Consulta& q);
 // The same address for the debug console, with the access value left out
 // altogether: https://<base>/resources/prueba/kalto/<endpoint>.php?k=v&...

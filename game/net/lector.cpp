@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "game/shell/redondeo.h"
 
 namespace game {
 
 std::string LectorRegistros::texto() {
+  ++leidos_;
   const auto bar = buf_.find('|', pos_);
   if (bar == std::string::npos) return {};
   std::string campo = buf_.substr(pos_, bar - pos_);
@@ -67,6 +69,36 @@ bool LectorRegistros::quedaRegistroHastaFin() {
   if (registros_ >= kMaxRegistros || resto() == "fin" || !hayBarra()) return false;
   ++registros_;
   return true;
+}
+
+void LectorRegistros::comprobar(std::string_view campo, bool numerico) {
+  if (!cable_) return;
+  const auto& campos = cable_->record;
+  const protocol::Field& f = campos[leidos_ % campos.size()];
+  if (f.name != campo || (numerico && f.kind == protocol::Kind::Text))
+    throw std::logic_error("reply of " + std::string(cable_->name) + " read off its layout at " +
+                           std::string(campo));
+}
+
+std::string LectorRegistros::texto(std::string_view campo) {
+  comprobar(campo, false);
+  return texto();
+}
+double LectorRegistros::numero(std::string_view campo) {
+  comprobar(campo, true);
+  return numero();
+}
+int LectorRegistros::entero(std::string_view campo) {
+  comprobar(campo, true);
+  return entero();
+}
+std::int64_t LectorRegistros::entero64(std::string_view campo) {
+  comprobar(campo, true);
+  return entero64();
+}
+
+bool LectorRegistros::quedaRegistro() {
+  return quedaRegistro(cable_ ? formaDe(cable_->form) : FormaRespuesta::ListaHastaVacio);
 }
 
 bool LectorRegistros::quedaRegistro(FormaRespuesta forma) {

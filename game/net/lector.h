@@ -18,6 +18,10 @@ namespace game {
 class LectorRegistros {
  public:
   explicit LectorRegistros(std::string& buffer) : buf_(buffer) {}
+  // A reader held to the reply layout of an endpoint of the wire: the reads
+  // that name their field check it is the next one of the layout.
+  LectorRegistros(std::string& buffer, const protocol::Endpoint* cable)
+      : buf_(buffer), cable_(cable) {}
   ~LectorRegistros() { buf_.erase(0, pos_); }
   LectorRegistros(const LectorRegistros&) = delete;
   LectorRegistros& operator=(const LectorRegistros&) = delete;
@@ -42,6 +46,15 @@ class LectorRegistros {
   // The same held within 64 bits, for coins and experience.
   std::int64_t entero64();
 
+  // The same, naming the field read: a name that is not the layout's next
+  // field is our own fault and throws std::logic_error.
+  std::string texto(std::string_view campo);
+  double numero(std::string_view campo);
+  int entero(std::string_view campo);
+  std::int64_t entero64(std::string_view campo);
+  // Another record of the list, in the form of the endpoint's layout.
+  bool quedaRegistro();
+
   // Asked before each record of a list: is there another one? Both forms also
   // stop when no "|" is left, so a cut or malformed reply ends the list, and
   // after kMaxRegistros records, so that no reply can hold one frame for long.
@@ -59,9 +72,12 @@ class LectorRegistros {
 
  private:
   bool hayBarra() const { return buf_.find('|', pos_) != std::string::npos; }
+  void comprobar(std::string_view campo, bool numerico);
 
   std::string& buf_;
+  const protocol::Endpoint* cable_ = nullptr;
   std::size_t pos_ = 0;
+  std::size_t leidos_ = 0;  // fields read
   int registros_ = 0;
 };
 

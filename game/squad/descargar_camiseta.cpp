@@ -38,8 +38,8 @@ void descargarCamiseta::onCreate() {
 
 void descargarCamiseta::atenderRespuesta() {
   LectorRegistros r = lector();
-  const std::string nombre = r.texto();
-  const int d1 = r.entero(), c1 = r.entero(), c2 = r.entero();
+  const std::string nombre = r.texto("nombre");
+  const int d1 = r.entero("d1"), c1 = r.entero("c1"), c2 = r.entero("c2");
   if (camisetaEditar* c = j.buscar<camisetaEditar>()) {
     c->tipoDisenyo = d1;
     c->color1 = devuelveColorIndice(c1);

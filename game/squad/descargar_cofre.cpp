@@ -32,11 +32,11 @@ void descargarCofre::onCreate() {
 
 void descargarCofre::atenderRespuesta() {
   LectorRegistros r = lector();
-  const double nivel = r.numero();
-  const double forma = r.numero();
-  const std::string nombre = r.texto();
-  const int pos = r.entero();
-  const int clima = r.entero();
+  const double nivel = r.numero("nivel");
+  const double forma = r.numero("forma");
+  const std::string nombre = r.texto("nombre");
+  const int pos = r.entero("pos");
+  const int clima = r.entero("clima");
 
   // The card keeps the shirt it is made with: a chest card belongs to no club yet.
   cartaJugador* c = j.crear<cartaJugador>(kCentroX, kCentroY);

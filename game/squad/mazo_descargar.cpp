@@ -39,15 +39,15 @@ void descargarMazo1::onCreate() {
 
 void descargarMazo1::atenderRespuesta() {
   LectorRegistros l = lector();
-  while (l.quedaRegistroHastaVacio()) {
-    const double iden = l.numero();
-    const int equipada = l.entero();
-    const double nivel = l.numero();
-    const double forma = l.numero();
-    std::string nombre = l.texto();
-    const int pos = l.entero();
-    const std::int64_t precio = l.entero64();
-    const int clima = l.entero();
+  while (l.quedaRegistro()) {
+    const double iden = l.numero("iden");
+    const int equipada = l.entero("estado");
+    const double nivel = l.numero("nivel");
+    const double forma = l.numero("forma");
+    std::string nombre = l.texto("nombre");
+    const int pos = l.entero("pos");
+    const std::int64_t precio = l.entero64("precio");
+    const int clima = l.entero("clima");
     ++registros;
 
     cartaJugadorMazo* c = j.crear<cartaJugadorMazo>(mazo::kFueraLista, mazo::kFilaLista);

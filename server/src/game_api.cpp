@@ -26,12 +26,12 @@ Reply done(const protocol::Endpoint& e, Outcome o) {
   return status(409, "refused\n");
 }
 
-void club(ReplyWriter& w, const ClubView& c, bool rival) {
-  w.text(rival ? "nombreRival" : "nombre", c.name)
-      .number(rival ? "nivelRival" : "nivel", c.level)
-      .number(rival ? "d1Rival" : "d1", c.shirt.design)
-      .number(rival ? "c1Rival" : "c1", c.shirt.color1)
-      .number(rival ? "c2Rival" : "c2", c.shirt.color2);
+void club(ReplyWriter& w, const ClubView& c) {
+  w.text("nombre", c.name)
+      .number("nivel", c.level)
+      .number("d1", c.shirt.design)
+      .number("c1", c.shirt.color1)
+      .number("c2", c.shirt.color2);
 }
 
 constexpr auto& kIdentity = endpoint("crearIdentidad");
@@ -59,8 +59,8 @@ Reply match(GameService& g, const TypedQuery& q) {
   if (m.outcome == Outcome::kNoPlayer || m.outcome == Outcome::kRejected)
     return done(kMatch, m.outcome);
   ReplyWriter w(kMatch);
-  club(w, m.match.player, false);
-  club(w, m.match.opponent, true);
+  club(w, m.match.player);
+  club(w, m.match.opponent);
   w.number("exp", m.match.player.exp)
       .number("dinero", m.match.player.coins)
       .id("idPartido", m.match.matchId);

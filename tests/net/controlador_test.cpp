@@ -168,11 +168,8 @@ TEST(Controlador, TheSpinnerTurnsOneImageEveryFiveFramesWhereItsPlacementSays) {
 }
 
 TEST(IndiceExtremos, EveryEndpointOfTheServerHasItsRowWithOneOfTheTwoLimits) {
-  const char* endpoints[] = {"crearIdentidad", "comprobarFacebook", "crearPartido",
-                             "descargarPartido2", "finalizarPartido", "organizarMazo2",
-                             "guardarMazo", "cofre2", "descargarCamiseta", "guardarCamiseta",
-                             "cartasClasificacion", "partidosCasa", "partidosFuera"};
-  for (const char* e : endpoints) {
+  for (const auto& w : protocol::kEndpoints) {
+    const std::string_view e = w.name;
     int filas = 0;
     for (const auto& f : game::kIndice)
       if (f.nombre == e) {

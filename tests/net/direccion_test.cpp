@@ -46,8 +46,9 @@ TEST(Direccion, AddressIsBaseEndpointAccessValueThenKeysInOrder) {
   EXPECT_EQ(game::direccionPeticion(cfg, "guardarCamiseta", q),
             "https://juego.example:8443/resources/prueba/kalto/guardarCamiseta.php"
             "?valid=Zq7%23x&idJugador=0012&d1=4&c1=0&c2=24&nombre=Los%20Tigres%20%C3%91");
-  EXPECT_EQ(game::direccionPeticion(cfg, "organizarMazo2", Consulta()),
-            "https://juego.example:8443/resources/prueba/kalto/organizarMazo2.php?valid=Zq7%23x");
+  EXPECT_EQ(game::direccionPeticion(cfg, "organizarMazo2", Consulta().texto("idJugador", "5")),
+            "https://juego.example:8443/resources/prueba/kalto/organizarMazo2.php?valid=Zq7%23x"
+            "&idJugador=5");
 }
 
 TEST(Direccion, TracedAddressLeavesTheAccessValueOut) {

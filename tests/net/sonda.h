@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "game/net/controlador.h"
@@ -27,11 +28,24 @@ class sondaControlador : public game::Controlador {
   bool traza_;
 };
 
+// A query on the wire of the row's endpoint: player id 42, every number at
+// the lowest the server takes, no cards.
+inline game::Consulta consultaDe(const game::EntradaIndice& fila) {
+  game::Consulta q;
+  for (const auto& k : fila.cable().keys) {
+    if (k.perCard) continue;
+    if (k.kind == protocol::Kind::Number) q.numero(k.name, k.min);
+    else q.texto(k.name, k.kind == protocol::Kind::Id ? "42" : "x");
+  }
+  return q;
+}
+
 // Makes the given screen hold only a probe controller, every time it is entered.
 inline void salaConSonda(testing_support::Harness& h, game::Sala sala,
                          const game::EntradaIndice& fila, game::Espera espera = game::Espera::Centro,
-                         game::Consulta consulta = game::Consulta().texto("idJugador", "42"),
-                         bool traza = false, float y = 200) {
+                         std::optional<game::Consulta> dada = std::nullopt, bool traza = false,
+                         float y = 200) {
+  game::Consulta consulta = dada ? *dada : consultaDe(fila);
   h.engine.setRoomBuilder([&h, sala, &fila, espera, consulta, traza, y](int room) {
     if (room == sala) h.juego.crear<sondaControlador>(512, y, fila, espera, consulta, traza);
   });
