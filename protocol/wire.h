@@ -150,10 +150,12 @@ constexpr const Endpoint* find(std::string_view name) {
 }
 
 // The same at compile time: a name missing from the table does not build.
+// Found by index rather than through find(): a pointer compared with null in
+// a constant expression is refused once the sanitizers instrument it.
 consteval const Endpoint& endpoint(std::string_view name) {
-  const Endpoint* e = find(name);
-  if (!e) throw "no such endpoint";
-  return *e;
+  for (const auto& e : kEndpoints)
+    if (e.name == name) return e;
+  throw "no such endpoint";
 }
 
 // The key of that name in the endpoint's list; nullptr for none.
