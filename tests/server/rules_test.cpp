@@ -10,16 +10,6 @@ using namespace server;
 
 namespace {
 
-MatchRecord played(std::int64_t home, std::int64_t away, int hg, int ag) {
-  MatchRecord m;
-  m.homeClub = home;
-  m.awayClub = away;
-  m.homeGoals = hg;
-  m.awayGoals = ag;
-  m.status = MatchStatus::kPlayed;
-  return m;
-}
-
 ClubRecord club(std::int64_t id, std::string name) {
   ClubRecord c;
   c.id = id;
@@ -27,19 +17,20 @@ ClubRecord club(std::int64_t id, std::string name) {
   return c;
 }
 
+// Counts a result into both clubs' standings, as recording it does.
+void play(ClubRecord& home, ClubRecord& away, int hg, int ag) {
+  countResult(home.standing, hg, ag);
+  countResult(away.standing, ag, hg);
+}
+
 TEST(LeagueTable, RanksByPointsThenGoalDifferenceThenGoalsThenName) {
   std::vector<ClubRecord> clubs = {club(1, "Delta"), club(2, "Alfa"), club(3, "Beta"),
                                    club(4, "Gamma"), club(5, "Épsilon")};
-  std::vector<MatchRecord> matches = {
-      played(1, 2, 2, 0),  // Delta beats Alfa
-      played(3, 4, 3, 1),  // Beta beats Gamma: 3 points, +2, 3 scored
-      played(2, 5, 1, 1),  // a draw
-      played(4, 1, 1, 1),  // a draw
-  };
-  MatchRecord open = played(5, 3, 9, 0);
-  open.status = MatchStatus::kOpen;  // not played: does not count
-  matches.push_back(open);
-  auto rows = leagueTable(clubs, matches);
+  play(clubs[0], clubs[1], 2, 0);  // Delta beats Alfa
+  play(clubs[2], clubs[3], 3, 1);  // Beta beats Gamma: 3 points, +2, 3 scored
+  play(clubs[1], clubs[4], 1, 1);  // a draw
+  play(clubs[3], clubs[0], 1, 1);  // a draw
+  auto rows = leagueTable(clubs);
   std::vector<std::string> order;
   for (const auto& r : rows) order.push_back(r.name);
   // Delta 4 pts (+2); Beta 3 (+2, 3 goals); Alfa, Gamma, Épsilon 1 pt each:
@@ -53,7 +44,7 @@ TEST(LeagueTable, RanksByPointsThenGoalDifferenceThenGoalsThenName) {
   EXPECT_EQ(rows[0].points, 4);
   EXPECT_EQ(rows[3].lost, 1);
   // All equal: by name.
-  auto fresh = leagueTable({club(1, "b"), club(2, "a")}, {});
+  auto fresh = leagueTable({club(1, "b"), club(2, "a")});
   EXPECT_EQ(fresh[0].name, "a");
 }
 

@@ -90,6 +90,7 @@ TEST_P(StorageContract, UpdatesAndDeletesAreSeenByTheNextRead) {
     h.engaged = true;
     h.bonusPaid = true;
     h.name = "Los Tigres";
+    h.standing = {6, 3, 2, 1, 11, 7};
     w.updateClub(h);
     w.setLineup(before[0].id, false);
     w.deleteCard(before[1].id);
@@ -102,6 +103,7 @@ TEST_P(StorageContract, UpdatesAndDeletesAreSeenByTheNextRead) {
     EXPECT_TRUE(h.engaged);
     EXPECT_TRUE(h.bonusPaid);
     EXPECT_EQ(h.name, "Los Tigres");
+    EXPECT_EQ(h.standing, (Standing{6, 3, 2, 1, 11, 7}));
     auto cards = *r.cardsOfPlayer("42");  // read earlier: no stale copy may answer
     ASSERT_EQ(cards.size(), 3u);
     EXPECT_FALSE(cards[0].lineup);

@@ -214,6 +214,13 @@ Outcome GameService::finishMatch(const std::string& pid, const MatchResult& res)
     open->awayGoals = home ? res.goalsAgainst : res.goalsFor;
     open->finishedAt = clock_();
     w.updateMatch(*open);
+    // Both clubs' standings move in the transaction that records the
+    // result, so the table is always read as it stands.
+    countResult(club->standing, res.goalsFor, res.goalsAgainst);
+    if (auto rival = w.clubById(open->opponentClub)) {
+      countResult(rival->standing, res.goalsAgainst, res.goalsFor);
+      w.updateClub(*rival);
+    }
     std::int64_t before = club->coins;
     club->exp = res.exp;
     club->level = res.level;
@@ -334,7 +341,7 @@ std::optional<std::vector<TableRow>> GameService::table(const std::string& pid) 
   return readIn(storage_, [&](StoreReader& r) -> std::optional<std::vector<TableRow>> {
     auto club = r.clubByPlayer(pid);
     if (!club) return std::nullopt;
-    return leagueTable(r.clubsInLeague(club->league), r.playedMatchesInLeague(club->league));
+    return leagueTable(r.clubsInLeague(club->league));
   });
 }
 

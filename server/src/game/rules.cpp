@@ -161,28 +161,22 @@ std::vector<CardFace> fieldedEleven(std::vector<CardRecord> squad) {
   return out;
 }
 
-std::vector<TableRow> leagueTable(const std::vector<ClubRecord>& clubs,
-                                  const std::vector<MatchRecord>& played) {
-  std::vector<TableRow> rows(clubs.size());
-  std::map<std::int64_t, TableRow*> byClub;
-  for (std::size_t i = 0; i < clubs.size(); ++i) {
-    rows[i].name = clubs[i].name;
-    byClub[clubs[i].id] = &rows[i];
-  }
-  auto add = [](TableRow* row, int gf, int ga) {
-    if (!row) return;
-    ++row->played;
-    row->goalsFor += gf;
-    row->goalsAgainst += ga;
-    if (gf > ga) ++row->won, row->points += 3;
-    else if (gf == ga) ++row->drawn, row->points += 1;
-    else ++row->lost;
-  };
-  for (const auto& m : played) {
-    if (m.status != MatchStatus::kPlayed) continue;
-    auto h = byClub.find(m.homeClub), a = byClub.find(m.awayClub);
-    add(h == byClub.end() ? nullptr : h->second, m.homeGoals, m.awayGoals);
-    add(a == byClub.end() ? nullptr : a->second, m.awayGoals, m.homeGoals);
+void countResult(Standing& s, int goalsFor, int goalsAgainst) {
+  ++s.played;
+  s.goalsFor += goalsFor;
+  s.goalsAgainst += goalsAgainst;
+  if (goalsFor > goalsAgainst) ++s.won;
+  else if (goalsFor == goalsAgainst) ++s.drawn;
+  else ++s.lost;
+}
+
+std::vector<TableRow> leagueTable(const std::vector<ClubRecord>& clubs) {
+  std::vector<TableRow> rows;
+  rows.reserve(clubs.size());
+  for (const auto& c : clubs) {
+    const Standing& s = c.standing;
+    rows.push_back({c.name, s.played, s.won, s.drawn, s.lost, s.goalsFor, s.goalsAgainst,
+                    3 * s.won + s.drawn});
   }
   std::stable_sort(rows.begin(), rows.end(), [](const TableRow& x, const TableRow& y) {
     if (x.points != y.points) return x.points > y.points;

@@ -71,6 +71,11 @@ class Stmt {
   sqlite3* db_;
 };
 
+struct SqliteError : std::runtime_error {
+  SqliteError(int rc, const std::string& what) : std::runtime_error(what), code(rc) {}
+  int code;
+};
+
 class Db {
  public:
   Db(const std::string& path, bool writer, const StatementObserver& observer)
@@ -105,11 +110,27 @@ class Db {
 
   void exec(const char* sql) {
     char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err); rc != SQLITE_OK) {
       std::string msg = err ? err : "unknown";
       sqlite3_free(err);
-      throw std::runtime_error(std::string("sqlite: ") + msg);
+      throw SqliteError(rc, std::string("sqlite: ") + msg);
     }
+  }
+
+  // The first column of every row, as text; outside the statement cache.
+  std::vector<std::string> texts(const char* sql) {
+    std::vector<std::string> out;
+    char* err = nullptr;
+    auto collect = [](void* to, int, char** values, char**) {
+      static_cast<std::vector<std::string>*>(to)->emplace_back(values[0] ? values[0] : "");
+      return 0;
+    };
+    if (int rc = sqlite3_exec(db_, sql, collect, &out, &err); rc != SQLITE_OK) {
+      std::string msg = err ? err : "unknown";
+      sqlite3_free(err);
+      throw SqliteError(rc, std::string("sqlite: ") + msg);
+    }
+    return out;
   }
 
   template <class... Args>
@@ -229,9 +250,32 @@ CREATE INDEX matches_player ON matches(player_club);
 CREATE INDEX matches_opponent ON matches(opponent_club);
 )SQL";
 
+// Each club keeps its league standing, counted as results are recorded. A
+// database from before has its standings counted once from its matches.
+constexpr const char* kSchemaV4 = R"SQL(
+ALTER TABLE clubs ADD COLUMN played INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE clubs ADD COLUMN won INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE clubs ADD COLUMN drawn INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE clubs ADD COLUMN lost INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE clubs ADD COLUMN goals_for INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE clubs ADD COLUMN goals_against INTEGER NOT NULL DEFAULT 0;
+UPDATE clubs SET
+  won = (SELECT COUNT(*) FROM matches WHERE home_club = clubs.id AND status = 1 AND home_goals > away_goals)
+      + (SELECT COUNT(*) FROM matches WHERE away_club = clubs.id AND status = 1 AND away_goals > home_goals),
+  drawn = (SELECT COUNT(*) FROM matches WHERE home_club = clubs.id AND status = 1 AND home_goals = away_goals)
+        + (SELECT COUNT(*) FROM matches WHERE away_club = clubs.id AND status = 1 AND away_goals = home_goals),
+  lost = (SELECT COUNT(*) FROM matches WHERE home_club = clubs.id AND status = 1 AND home_goals < away_goals)
+       + (SELECT COUNT(*) FROM matches WHERE away_club = clubs.id AND status = 1 AND away_goals < home_goals),
+  goals_for = (SELECT COALESCE(SUM(home_goals), 0) FROM matches WHERE home_club = clubs.id AND status = 1)
+            + (SELECT COALESCE(SUM(away_goals), 0) FROM matches WHERE away_club = clubs.id AND status = 1),
+  goals_against = (SELECT COALESCE(SUM(away_goals), 0) FROM matches WHERE home_club = clubs.id AND status = 1)
+                + (SELECT COALESCE(SUM(home_goals), 0) FROM matches WHERE away_club = clubs.id AND status = 1);
+UPDATE clubs SET played = won + drawn + lost;
+)SQL";
+
 constexpr const char* kClubColumns =
     "id, player_id, league_id, name, design, color1, color2, level, exp, coins, engaged, "
-    "squad_version, social_bonus_paid";
+    "squad_version, social_bonus_paid, played, won, drawn, lost, goals_for, goals_against";
 
 ClubRecord readClub(const Stmt& s, int at = 0) {
   ClubRecord r;
@@ -246,6 +290,8 @@ ClubRecord readClub(const Stmt& s, int at = 0) {
   r.engaged = s.i64(at + 10) != 0;
   r.squadVersion = s.i64(at + 11);
   r.bonusPaid = s.i64(at + 12) != 0;
+  r.standing = {s.i32(at + 13), s.i32(at + 14), s.i32(at + 15),
+                s.i32(at + 16), s.i32(at + 17), s.i32(at + 18)};
   return r;
 }
 
@@ -518,23 +564,30 @@ class Writes final : public Reads, public StoreWriter {
   std::int64_t insertClub(const ClubRecord& c) override {
     if (c.playerId.empty()) {
       db_.run("INSERT INTO clubs(player_id, league_id, name, design, color1, color2, level, exp, "
-              "coins, engaged, squad_version, social_bonus_paid) VALUES(NULL,?,?,?,?,?,?,?,?,?,?,?)",
+              "coins, engaged, squad_version, social_bonus_paid, played, won, drawn, lost, "
+              "goals_for, goals_against) VALUES(NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
               c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp,
-              c.coins, c.engaged, c.squadVersion, c.bonusPaid);
+              c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.standing.played, c.standing.won,
+              c.standing.drawn, c.standing.lost, c.standing.goalsFor, c.standing.goalsAgainst);
     } else {
       db_.run("INSERT INTO clubs(player_id, league_id, name, design, color1, color2, level, exp, "
-              "coins, engaged, squad_version, social_bonus_paid) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)",
+              "coins, engaged, squad_version, social_bonus_paid, played, won, drawn, lost, "
+              "goals_for, goals_against) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
               c.playerId, c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2,
-              c.level, c.exp, c.coins, c.engaged, c.squadVersion, c.bonusPaid);
+              c.level, c.exp, c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.standing.played,
+              c.standing.won, c.standing.drawn, c.standing.lost, c.standing.goalsFor,
+              c.standing.goalsAgainst);
     }
     return db_.lastId();
   }
   void updateClub(const ClubRecord& c) override {
     db_.run("UPDATE clubs SET league_id = ?, name = ?, design = ?, color1 = ?, color2 = ?, "
             "level = ?, exp = ?, coins = ?, engaged = ?, squad_version = ?, "
-            "social_bonus_paid = ? WHERE id = ?",
+            "social_bonus_paid = ?, played = ?, won = ?, drawn = ?, lost = ?, goals_for = ?, "
+            "goals_against = ? WHERE id = ?",
             c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp,
-            c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.id);
+            c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.standing.played, c.standing.won,
+            c.standing.drawn, c.standing.lost, c.standing.goalsFor, c.standing.goalsAgainst, c.id);
     if (db_.changes() != 1) throw std::runtime_error("club to update does not exist");
   }
   void deleteClub(std::int64_t id) override {
@@ -619,12 +672,37 @@ std::uint64_t nextStorageId() {
   return next++;
 }
 
+// Opens the database for writing after a quick check of its pages. A
+// damaged file is refused before anything reads or writes it: served, it
+// answers reads with errors while writes keep landing beside the damage.
+std::unique_ptr<Db> openChecked(const std::string& path, const StatementObserver& observer) {
+  std::vector<std::string> problems;
+  std::unique_ptr<Db> db;
+  try {
+    db = std::make_unique<Db>(path, true, observer);
+    problems = db->texts("PRAGMA quick_check(3)");
+    if (problems.size() == 1 && problems[0] == "ok") return db;
+  } catch (const SqliteError& e) {
+    int primary = e.code & 0xff;
+    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) throw;
+    problems = {e.what()};
+  }
+  std::string found;
+  for (const auto& p : problems) found += (found.empty() ? "" : "; ") + p;
+  throw std::runtime_error(
+      "the database " + path + " failed its check (" + found +
+      "), so the server will not start on it. Stop every program using it, keep the damaged "
+      "file and its -wal aside, and restore the latest backup (made with sqlite3 " + path +
+      " \".backup FILE\"): copy FILE to " + path + " and remove " + path + "-wal and " + path +
+      "-shm. Without a backup, sqlite3 " + path + " .recover | sqlite3 NEW.db saves what it can.");
+}
+
 class SqliteStorage final : public Storage {
  public:
   SqliteStorage(const std::string& path, StatementObserver observer)
       : path_(path),
         observer_(std::move(observer)),
-        writerDb_(std::make_unique<Db>(path, true, observer_)) {
+        writerDb_(openChecked(path, observer_)) {
     migrate();
     writer_ = std::thread([this] { writerLoop(); });
   }
@@ -683,6 +761,7 @@ class SqliteStorage final : public Storage {
       if (version < 1) db.exec(kSchemaV1);
       if (version < 2) db.exec(kSchemaV2);
       if (version < 3) db.exec(kSchemaV3);
+      if (version < 4) db.exec(kSchemaV4);
       if (version < kSqliteSchemaVersion)
         db.exec(("PRAGMA user_version = " + std::to_string(kSqliteSchemaVersion)).c_str());
       db.exec("COMMIT");

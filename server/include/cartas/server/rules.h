@@ -74,10 +74,11 @@ class Rules {
 // completed with its best other cards. Fewer than eleven if the squad is.
 std::vector<CardFace> fieldedEleven(std::vector<CardRecord> squad);
 
-// A league's table from its clubs and played matches: three points a win,
-// one a draw; ranked by points, then goal difference, then goals scored,
-// then name.
-std::vector<TableRow> leagueTable(const std::vector<ClubRecord>& clubs,
-                                  const std::vector<MatchRecord>& played);
+// Counts a played match into a club's standing.
+void countResult(Standing& standing, int goalsFor, int goalsAgainst);
+
+// A league's table from its clubs' standings: three points a win, one a
+// draw; ranked by points, then goal difference, then goals scored, then name.
+std::vector<TableRow> leagueTable(const std::vector<ClubRecord>& clubs);
 
 }  // namespace server

@@ -39,6 +39,13 @@ struct CardFace {
   bool operator==(const CardFace&) const = default;
 };
 
+// A club's league record so far, counted as each result is recorded, so
+// that reading a table never goes back over the league's matches.
+struct Standing {
+  int played = 0, won = 0, drawn = 0, lost = 0, goalsFor = 0, goalsAgainst = 0;
+  bool operator==(const Standing&) const = default;
+};
+
 struct ClubRecord {
   std::int64_t id = 0;     // given by storage on insert
   std::string playerId;    // empty for a computer club
@@ -51,6 +58,7 @@ struct ClubRecord {
   bool engaged = false;           // has met a human
   std::int64_t squadVersion = 0;  // raised by the service whenever the squad changes
   bool bonusPaid = false;
+  Standing standing;
 };
 
 struct CardRecord {
