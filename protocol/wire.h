@@ -150,6 +150,14 @@ constexpr const Endpoint* find(std::string_view name) {
 }
 
 // The same at compile time: a name missing from the table does not build.
+// Whether the wire has an endpoint of that name. A walk of its own, usable
+// in constant expressions where a null test of find()'s pointer is not.
+constexpr bool has(std::string_view name) {
+  for (const auto& e : kEndpoints)
+    if (e.name == name) return true;
+  return false;
+}
+
 // Found by index rather than through find(): a pointer compared with null in
 // a constant expression is refused once the sanitizers instrument it.
 consteval const Endpoint& endpoint(std::string_view name) {

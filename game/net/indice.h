@@ -55,7 +55,7 @@ inline constexpr EntradaIndice kIndice[] = {
 
 consteval bool todasEnElCable() {
   for (const auto& e : kIndice)
-    if (!protocol::find(e.nombre)) return false;
+    if (!protocol::has(e.nombre)) return false;
   for (const auto& w : protocol::kEndpoints) {
     bool usada = false;
     for (const auto& e : kIndice) usada = usada || e.nombre == w.name;
