@@ -93,12 +93,18 @@ class Db {
       throw std::runtime_error("cannot open database " + path + ": " + msg);
     }
     sqlite3_busy_timeout(db_, 5000);
-    exec("PRAGMA foreign_keys=ON");
-    if (writer) {
-      exec("PRAGMA journal_mode=WAL");
-      // Coins, cards and results are promised to the client once we reply,
-      // so every commit reaches the disk before the reply leaves.
-      exec("PRAGMA synchronous=FULL");
+    try {
+      exec("PRAGMA foreign_keys=ON");
+      if (writer) {
+        exec("PRAGMA journal_mode=WAL");
+        // Coins, cards and results are promised to the client once we reply,
+        // so every commit reaches the disk before the reply leaves.
+        exec("PRAGMA synchronous=FULL");
+      }
+    } catch (...) {
+      // A file that is not a database fails here; no destructor will close it.
+      sqlite3_close(db_);
+      throw;
     }
   }
   ~Db() {
