@@ -72,8 +72,8 @@ void mostrarAnalisis::calcular() {
   totalExper = kPorJugada * ataque + kPorJugada * defensa + kPorExtra * imbatido +
                kPorExtra * goleada + prima;
 
-  const std::int64_t dineroNuevo = dinero + totalExper;
-  std::int64_t experNueva = exper + totalExper;
+  const std::int64_t dineroNuevo = sumar64(dinero, totalExper);
+  std::int64_t experNueva = sumar64(exper, totalExper);
   int nivelNuevo = nivel;
   int aumento = 0;
   // One level at most, and what lies past the threshold is lost.
@@ -131,9 +131,9 @@ void mostrarAnalisis::revelar() {
 
 void mostrarAnalisis::rellenar() {
   if (totalExper <= 0) return;
-  exper += kPasoRelleno;
+  exper = sumar64(exper, kPasoRelleno);
   totalExper -= kPasoRelleno;
-  if (panelMenuInfo* p = j.buscar<panelMenuInfo>()) p->dinero += kPasoRelleno;
+  if (panelMenuInfo* p = j.buscar<panelMenuInfo>()) p->dinero = sumar64(p->dinero, kPasoRelleno);
   audio().play("sonidoBien");
   chispas(1, bordeRelleno(), y, kCian, false);
 }

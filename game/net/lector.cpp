@@ -51,10 +51,7 @@ double numeroDeCampo(std::string_view campo) {
 double LectorRegistros::numero() { return numeroDeCampo(texto()); }
 
 int LectorRegistros::entero() {
-  const double v = numero();
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return redondear(v);
+  return redondear(numero());
 }
 
 std::int64_t LectorRegistros::entero64() { return redondear64(numero()); }

@@ -41,7 +41,8 @@ class LectorRegistros {
   //    field: we never guess at a prefix, so "12abc" does not become 12.
   double numero();
   // numero() rounded the game's one way (halves away from zero) and held within
-  // the range of int, so that a huge or odd field cannot overflow a count.
+  // kTopeEntero, so that a huge or odd field cannot overflow what the game
+  // reckons with it.
   int entero();
   // The same held within 64 bits, for coins and experience.
   std::int64_t entero64();

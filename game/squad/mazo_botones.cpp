@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/shell/panel_menu_info.h"
+#include "game/shell/redondeo.h"
 #include "game/squad/mazo_disposicion.h"
 #include "game/squad/mazo_orden.h"
 
@@ -48,7 +49,7 @@ void botonMazoAnyadir::accion() {
 void botonMazoEliminar::accion() {
   cartaJugadorMazo* c = carta();
   if (!c) return;
-  if (panelMenuInfo* p = j.buscar<panelMenuInfo>()) p->dinero += c->precio;
+  if (panelMenuInfo* p = j.buscar<panelMenuInfo>()) p->dinero = sumar64(p->dinero, c->precio);
   c->vender();
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 
 #include "game/match/analisis.h"
 #include "game/shell/panel_menu_info.h"
+#include "game/shell/redondeo.h"
 #include "platform/fonts.h"
 #include "tests/support/harness.h"
 
@@ -236,4 +238,22 @@ TEST(Analisis, EachHeadingSitsWithinItsHeaderStrip) {
     EXPECT_GE(centro - alto / 2, arriba + 18) << titulo;
     EXPECT_LE(centro + alto / 2, arriba + 62) << titulo;
   }
+}
+
+TEST(Analisis, NumbersFarPastAnyMatchReckonWithoutWrappingRound) {
+  // A damaged save file: counts and a level past anything a match makes, and
+  // coins and experience at the top of 64 bits.
+  Analisis t({{{"exp", 1e30}, {"dinero", 1e30}, {"nivel", 1e12}},
+              {{"ataque", 1e12}, {"defensa", 3e9}, {"gf", 1e12}, {"gc", 0}}});
+  const int tope = game::kTopeEntero;
+  EXPECT_EQ(t.a()->ataque, tope);
+  EXPECT_EQ(t.a()->valoracion, 2 * tope + 2);
+  EXPECT_GT(t.a()->totalExper, 0);
+  EXPECT_EQ(t.guardado("CONFIG", "nivel"), tope + 1);  // a level-up past the top
+  EXPECT_EQ(t.guardado("CONFIG", "dinero"), static_cast<double>(INT64_MAX));
+  // The stars show the level and the next; the count-up never turns the coins negative.
+  t.h.frames(200);
+  EXPECT_TRUE(t.h.shows(std::to_string(tope)));
+  EXPECT_TRUE(t.h.shows(std::to_string(tope + 1)));
+  EXPECT_EQ(t.panel()->dinero, INT64_MAX);
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <set>
 
 #include "game/match/jugar_carta_cpu.h"
 #include "game/match/ruleta.h"
+#include "game/shell/redondeo.h"
 #include "tests/match/respuestas.h"
 
 using namespace match_test;
@@ -296,4 +298,26 @@ TEST(Secuenciador, TheEndIndicesComeUpHalfAsOftenAndRefusalsKeepTheWeights) {
       EXPECT_EQ(veces.size(), 5u) << "only the defending cards are picked";
     }
   }
+}
+
+TEST(Secuenciador, LevelsAtTheEndOfIntFromTheServerStillDoubleAndAddUp) {
+  // Cards of the match weather double; any two add up. At the end of int both
+  // overflowed and turned a sure goal into none.
+  {
+    Harness h;
+    entrarPartido(h, [](int t) {
+      auto p = alineacion("J", t), r = alineacion("R", t);
+      for (Registro& x : p) x.nivel = INT_MAX;
+      for (Registro& x : r) x.nivel = INT_MAX;
+      return descarga(p, r);
+    });
+    // Doubled, then scaled by form: at the top of the game's numbers, not wrapped round.
+    EXPECT_EQ(carta(h, 6)->nivel, game::kTopeEntero);
+    EXPECT_EQ(h.find<game::descargarMazo>()->nivel2[6], game::kTopeEntero);
+  }
+  Partido p(plana("J", INT_MAX), plana("R", 1));
+  p.empezarTurno(1);
+  p.jugar(6, 7);
+  EXPECT_EQ(p.marcador()->marcador1, 1);
+  EXPECT_EQ(p.mazo()->ataque, 1);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/net/lector.h"
+#include "game/shell/redondeo.h"
 
 using game::FormaRespuesta;
 using game::LectorRegistros;
@@ -57,7 +58,9 @@ TEST(LectorRegistros, ANumberFieldIsADecimalNumberOrReadsZero) {
 
 TEST(LectorRegistros, WholeNumbersRoundTheGamesWayAndStayWithinRange) {
   const std::pair<const char*, int> casos[] = {
-      {"2.5|", 3}, {"-2.5|", -3}, {"2.4|", 2}, {"99999999999|", INT_MAX}, {"-99999999999|", INT_MIN},
+      {"2.5|", 3}, {"-2.5|", -3}, {"2.4|", 2}, {"1000000|", 1000000}, {"-1000000|", -1000000},
+      {"1000001|", game::kTopeEntero}, {"99999999999|", game::kTopeEntero},
+      {"-99999999999|", -game::kTopeEntero},
   };
   for (const auto& [cuerpo, v] : casos) {
     std::string buf = cuerpo;
