@@ -1,5 +1,7 @@
 #include "game_api.h"
 
+#include "metrics.h"
+
 #include <algorithm>
 #include <set>
 
@@ -17,7 +19,7 @@ Reply done(const protocol::Endpoint& e, Outcome o) {
   switch (o) {
     case Outcome::kDone:
     case Outcome::kRepeated:
-      return ok(ReplyWriter(e).number("hecho", 1).finish());
+      return Reply{200, ReplyWriter(e).number("hecho", 1).finish(), o};
     case Outcome::kNoPlayer:
       return noPlayer();
     case Outcome::kRejected:
@@ -64,7 +66,7 @@ Reply match(GameService& g, const TypedQuery& q) {
   w.number("exp", m.match.player.exp)
       .number("dinero", m.match.player.coins)
       .id("idPartido", m.match.matchId);
-  return ok(w.finish());
+  return Reply{200, w.finish(), m.outcome};
 }
 
 constexpr auto& kMatchCards = endpoint("descargarPartido2");
@@ -133,13 +135,15 @@ Reply chest(GameService& g, const TypedQuery& q) {
   ChestOutcome c = g.buyChest(q.id("idJugador"), lo, hi, q.number("precio"));
   if (c.outcome == Outcome::kNoPlayer || c.outcome == Outcome::kRejected)
     return done(kChest, c.outcome);
-  return ok(ReplyWriter(kChest)
-                .number("nivel", c.card.level)
-                .number("forma", c.card.form)
-                .text("nombre", c.card.name)
-                .number("pos", c.card.pos)
-                .number("clima", c.card.weather)
-                .finish());
+  return Reply{200,
+               ReplyWriter(kChest)
+                   .number("nivel", c.card.level)
+                   .number("forma", c.card.form)
+                   .text("nombre", c.card.name)
+                   .number("pos", c.card.pos)
+                   .number("clima", c.card.weather)
+                   .finish(),
+               c.outcome};
 }
 
 constexpr auto& kShirt = endpoint("descargarCamiseta");
@@ -228,19 +232,36 @@ Reply GameApi::handle(std::string_view name, std::string_view rawQuery, const Cl
   if (valid == parsed->end() || !access_.matches(valid->second))
     return status(403, "forbidden\n");
   parsed->erase(valid);
-  if (throttle_.blocked(client)) return tooMany();
+  if (throttle_.blocked(client)) {
+    if (metrics_) metrics_->throttled(Metrics::Throttle::kUnknownIds);
+    return tooMany();
+  }
   try {
     TypedQuery q(h->endpoint, std::move(*parsed));
     // Only a new account spends the address's budget; finding one does not.
     if (&h->endpoint == &kIdentity && throttle_.limitsNewAccounts() &&
         !service_.club(q.id("idJugador")) &&
-        !throttle_.takeNewAccount(client))
+        !throttle_.takeNewAccount(client)) {
+      if (metrics_) metrics_->throttled(Metrics::Throttle::kNewAccounts);
       return tooMany();
+    }
     Reply reply = h->handle(service_, q);
     if (reply.status == 404) throttle_.unknownId(client);
+    if (metrics_) count(h->endpoint, reply);
     return reply;
   } catch (const BadRequest&) {
     return status(400, "bad request\n");
+  }
+}
+
+void GameApi::count(const protocol::Endpoint& e, const Reply& reply) {
+  if (reply.status != 200) return;
+  if (reply.outcome == Outcome::kRepeated) {
+    metrics_->copyRecognised(Metrics::endpointIndex(e.name));
+  } else if (&e == &kMatch) {
+    metrics_->matchCreated();
+  } else if (&e == &kResult) {
+    metrics_->resultRecorded();
   }
 }
 

@@ -18,7 +18,11 @@ namespace server {
 struct Reply {
   int status = 200;
   std::string body;
+  // For the operator's counters: what a write did (a copy changes nothing).
+  Outcome outcome = Outcome::kDone;
 };
+
+class Metrics;
 
 class GameApi {
  public:
@@ -34,11 +38,15 @@ class GameApi {
   // `endpoint` is the file name without ".php"; `query` the raw query
   // string; `client` where the request came from.
   Reply handle(std::string_view endpoint, std::string_view query, const ClientKey& client);
+  // Set once, before the first request; nullptr keeps no counts.
+  void setMetrics(Metrics* metrics) { metrics_ = metrics; }
 
  private:
   GameService& service_;
   AccessCheck access_;
   ClientThrottle throttle_;
+  Metrics* metrics_ = nullptr;
+  void count(const protocol::Endpoint& e, const Reply& reply);
 };
 
 }  // namespace server

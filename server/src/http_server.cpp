@@ -23,9 +23,12 @@
 #include "cartas/server/game_service.h"
 #include "cartas/server/rules.h"
 #include "cartas/server/server.h"
+#include "admin_listener.h"
 #include "connections.h"
 #include "game_api.h"
 #include "log.h"
+#include "metrics.h"
+#include "readiness.h"
 
 namespace server {
 namespace {
@@ -38,6 +41,7 @@ using tcp = asio::ip::tcp;
 
 constexpr std::string_view kGamePrefix = "/resources/prueba/kalto/";
 constexpr std::string_view kHealthPath = "/healthz";
+constexpr std::string_view kReadyPath = "/readyz";
 
 // TLS 1.2 and 1.3 only. For 1.2 only forward-secret AEAD suites, in our
 // order (1.3 has nothing else); no renegotiation, which a client could use
@@ -101,7 +105,7 @@ class Server::Impl {
  public:
   explicit Impl(ServerOptions o)
       : opt(std::move(o)),
-        log(opt.logLevel, opt.logSink),
+        log(opt.logLevel, opt.logSink, 1 << 20, opt.logFormat),
         table(connectionTotal(opt, descriptorLimit), opt.maxConnectionsPerClient),
         workers(std::max(1, opt.workerThreads)) {
     if (opt.accessValue.empty()) throw std::runtime_error("the access value is not set");
@@ -112,6 +116,8 @@ class Server::Impl {
     limits.newAccountsPerHour = opt.newAccountsPerHour;
     limits.penalty = opt.unknownIdPenalty;
     api = std::make_unique<GameApi>(*service, opt.accessValue, limits);
+    readiness = std::make_unique<Readiness>(*opt.storage);
+    if (opt.adminPort) openAdmin();
     if (!opt.plainHttp) {
       sslContext.emplace(ssl::context::tls_server);
       hardenTls(sslContext->native_handle());
@@ -153,6 +159,41 @@ class Server::Impl {
                                      " open files");
     log.write(LogLevel::kInfo, std::string("listening on ") + opt.address + ":" +
                                    std::to_string(boundPort) + (opt.plainHttp ? " (http)" : " (https)"));
+    readiness->serving();
+    if (admin) {
+      admin->start();
+      log.write(LogLevel::kInfo, "admin listening on " + opt.adminAddress + ":" +
+                                     std::to_string(admin->port()) + " (http)");
+    }
+  }
+
+  // Metrics are kept only when someone can read them.
+  void openAdmin() {
+    metrics = std::make_unique<Metrics>();
+    service->setEvents(metrics.get());
+    opt.storage->setEvents(metrics.get());
+    api->setMetrics(metrics.get());
+    admin = std::make_unique<AdminListener>(opt.adminAddress, *opt.adminPort,
+                                            [this](std::string_view path) { return adminPage(path); });
+  }
+
+  AdminListener::Page adminPage(std::string_view path) {
+    if (path == "/metrics") {
+      Metrics::Snapshot now;
+      now.openConnections = static_cast<double>(table.size());
+      now.connectionLimit = static_cast<double>(table.total());
+      now.logLinesDropped = static_cast<double>(log.droppedLines());
+      now.ready = readiness->ready() ? 1 : 0;
+      return {200, metrics->text(now), "text/plain; version=0.0.4; charset=utf-8"};
+    }
+    if (path == kReadyPath) return readyPage();
+    if (path == kHealthPath) return {200, "ok\n"};
+    return {404, "not found\n"};
+  }
+
+  AdminListener::Page readyPage() {
+    if (readiness->ready()) return {200, "ready\n"};
+    return {503, "not ready\n"};
   }
 
   // After a flood the connections' memory is free inside the allocator but
@@ -170,6 +211,11 @@ class Server::Impl {
   void stop() {
     std::unique_lock lock(stopMutex);
     if (stopped) return;
+    readiness->draining();
+    if (opt.drainTime.count() > 0 && !threads.empty()) {
+      log.write(LogLevel::kInfo, "draining for " + std::to_string(opt.drainTime.count()) + " ms");
+      std::this_thread::sleep_for(opt.drainTime);
+    }
     stopping = true;
     if (acceptor) {
       asio::post(*ioc, [this] {
@@ -195,6 +241,8 @@ class Server::Impl {
     trimTimer.reset();
     acceptor.reset();
     ioc.reset();
+    if (admin) admin->stop();
+    opt.storage->setEvents(nullptr);
     stopped = true;
     log.write(LogLevel::kInfo, "stopped");
     log.stop();
@@ -219,6 +267,9 @@ class Server::Impl {
   Rules rules;
   std::unique_ptr<GameService> service;
   std::unique_ptr<GameApi> api;
+  std::unique_ptr<Readiness> readiness;
+  std::unique_ptr<Metrics> metrics;  // with the admin listener only
+  std::unique_ptr<AdminListener> admin;
   std::optional<ssl::context> sslContext;  // outlives every stream (declared before ioc)
   std::atomic<int> inFlight{0};  // requests read and not yet answered
   std::atomic<bool> stopping{false};
@@ -271,8 +322,9 @@ template <class Stream>
 class Session final : public Evictable, public std::enable_shared_from_this<Session<Stream>> {
  public:
   template <class... Args>
-  Session(Server::Impl& srv, std::uint64_t id, const ClientKey& client, Args&&... args)
-      : srv_(srv), id_(id), client_(client), stream_(std::forward<Args>(args)...) {}
+  Session(Server::Impl& srv, std::uint64_t id, const ClientKey& client,
+          const asio::ip::address& peer, Args&&... args)
+      : srv_(srv), id_(id), client_(client), peer_(peer), stream_(std::forward<Args>(args)...) {}
 
   ~Session() {
     if (answering_) --srv_.inFlight;  // dropped at shutdown before its reply
@@ -286,7 +338,10 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
       stream_.async_handshake(ssl::stream_base::server,
                               [self = this->shared_from_this()](beast::error_code ec) {
                                 // Scanners, time-outs, old protocols: nothing to answer.
-                                if (ec) return self->debug("TLS handshake failed", ec);
+                                if (ec) {
+                                  if (auto* m = self->srv_.metrics.get()) m->tlsHandshakeFailed();
+                                  return self->debug("TLS handshake failed", ec);
+                                }
                                 self->read();
                               });
     } else {
@@ -371,6 +426,18 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
       if (req.method() != http::verb::get) return send(405, "method not allowed\n");
       return send(200, "ok\n");
     }
+    if (path == kReadyPath) {
+      endpoint_ = "readyz";
+      if (req.method() != http::verb::get) return send(405, "method not allowed\n");
+      // Asking the database may wait on the network (PostgreSQL).
+      asio::post(srv_.workers, [self = this->shared_from_this()] {
+        auto page = self->srv_.readyPage();
+        asio::post(self->stream_.get_executor(), [self, page = std::move(page)]() mutable {
+          self->send(page.status, std::move(page.body));
+        });
+      });
+      return;
+    }
     endpoint_ = "-";
     if (path.substr(0, kGamePrefix.size()) != kGamePrefix || path.size() < kGamePrefix.size() + 5 ||
         path.substr(path.size() - 4) != ".php") {
@@ -412,7 +479,8 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
     res_.version(11);
     res_.set(http::field::content_type, "text/plain; charset=utf-8");
     res_.set(http::field::cache_control, "no-store");
-    keepAlive_ = keepAlive_ && !srv_.stopping;
+    // While draining, clients are sent to reconnect (through the balancer).
+    keepAlive_ = keepAlive_ && !srv_.stopping && !srv_.readiness->isDraining();
     res_.keep_alive(keepAlive_);
     res_.body() = std::move(body);
     res_.prepare_payload();
@@ -428,15 +496,14 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
       answering_ = false;
       --srv_.inFlight;
     }
-    if (srv_.log.enabled(LogLevel::kInfo)) {
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                            started_)
-                      .count();
-      char line[160];
-      std::snprintf(line, sizeof line, "request endpoint=%s status=%d time_ms=%.3f",
-                    endpoint_.c_str(), res_.result_int(), ms);
-      srv_.log.write(LogLevel::kInfo, line);
-    }
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                          started_)
+                    .count();
+    if (auto* m = srv_.metrics.get())
+      m->request(Metrics::endpointIndex(endpoint_), res_.result_int(), ms / 1000);
+    if (srv_.log.enabled(LogLevel::kInfo))
+      srv_.log.request({endpoint_, static_cast<int>(res_.result_int()), ms, res_.body().size(),
+                        srv_.log.json() ? peer_.to_string() : std::string()});
     if (ec || !keepAlive_) return close();
     read();
   }
@@ -472,6 +539,7 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
   Server::Impl& srv_;
   const std::uint64_t id_;
   const ClientKey client_;
+  const asio::ip::address peer_;  // for the log
   Stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;
@@ -514,9 +582,11 @@ void Server::Impl::admit(tcp::socket socket) {
   ClientKey client = clientKey(peer.address());
   switch (table.admit(client, id)) {
     case ConnectionTable::Admission::kClientFull:
+      if (metrics) metrics->connectionRefused(Metrics::Refusal::kPerAddress);
       refusedPerClient.note("limit " + std::to_string(table.perClient()));
       return;  // the socket closes as it goes out of scope
     case ConnectionTable::Admission::kServerFull:
+      if (metrics) metrics->connectionRefused(Metrics::Refusal::kServerFull);
       refusedFull.note("limit " + std::to_string(table.total()));
       return;
     case ConnectionTable::Admission::kAdmitted:
@@ -524,15 +594,19 @@ void Server::Impl::admit(tcp::socket socket) {
   }
   socket.set_option(tcp::no_delay(true), ec);
   if (sslContext) {
-    std::make_shared<Session<TlsStream>>(*this, id, client, std::move(socket), *sslContext)->run();
+    std::make_shared<Session<TlsStream>>(*this, id, client, peer.address(), std::move(socket),
+                                         *sslContext)
+        ->run();
   } else {
-    std::make_shared<Session<PlainStream>>(*this, id, client, std::move(socket))->run();
+    std::make_shared<Session<PlainStream>>(*this, id, client, peer.address(), std::move(socket))
+        ->run();
   }
 }
 
 Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 Server::~Server() = default;
 std::uint16_t Server::port() const { return impl_->boundPort; }
+std::uint16_t Server::adminPort() const { return impl_->admin ? impl_->admin->port() : 0; }
 void Server::start() { impl_->start(); }
 void Server::stop() { impl_->stop(); }
 void Server::wait() { impl_->wait(); }

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -11,8 +12,8 @@
 namespace server {
 
 Logger::Logger(LogLevel level, std::function<void(std::string_view)> sink,
-               std::size_t maxQueuedBytes)
-    : level_(level), sink_(std::move(sink)), maxQueued_(maxQueuedBytes) {
+               std::size_t maxQueuedBytes, LogFormat format)
+    : level_(level), format_(format), sink_(std::move(sink)), maxQueued_(maxQueuedBytes) {
   writer_ = std::thread([this] { writerLoop(); });
 }
 
@@ -20,38 +21,100 @@ Logger::~Logger() { stop(); }
 
 namespace {
 
-// "2026-12-23T09:18:15.581Z INFO " into `out`; returns its length.
-int stamp(LogLevel l, char (&out)[48]) {
-  static constexpr const char* kNames[] = {"ERROR", "WARN", "INFO", "DEBUG"};
+// "2026-12-23T09:18:15.581Z"
+void appendTime(std::string& out) {
   auto now = std::chrono::system_clock::now();
   std::time_t t = std::chrono::system_clock::to_time_t(now);
   int ms = static_cast<int>(
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
   std::tm tm{};
   gmtime_r(&t, &tm);
-  return std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ %s ",
-                       tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                       tm.tm_sec, ms, kNames[static_cast<int>(l)]);
+  char text[32];
+  int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
+                        tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                        tm.tm_sec, ms);
+  out.append(text, static_cast<std::size_t>(n));
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+  out.push_back('"');
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (u < 0x20 || u == 0x7f) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\u%04x", u);
+      out.append(esc);
+    } else {
+      out.push_back(c);
+    }
+  }
+  out.push_back('"');
 }
 
 }  // namespace
 
+void Logger::compose(std::string& out, LogLevel l, std::string_view message,
+                     std::string_view fields) const {
+  static constexpr const char* kPlain[] = {"ERROR", "WARN", "INFO", "DEBUG"};
+  static constexpr const char* kJson[] = {"error", "warn", "info", "debug"};
+  int i = static_cast<int>(l);
+  if (format_ == LogFormat::kPlain) {
+    appendTime(out);
+    out.append(" ").append(kPlain[i]).append(" ").append(message);
+  } else {
+    out.append("{\"time\":\"");
+    appendTime(out);
+    out.append("\",\"level\":\"").append(kJson[i]).append("\",\"msg\":");
+    appendJsonString(out, message);
+    out.append(fields).append("}");
+  }
+  out.push_back('\n');
+}
+
 void Logger::write(LogLevel l, std::string_view message) {
-  if (!enabled(l)) return;
-  char head[48];
-  int n = stamp(l, head);
-  std::size_t size = static_cast<std::size_t>(n) + message.size() + 1;
+  if (enabled(l)) enqueue(l, message, {});
+}
+
+void Logger::request(const RequestEntry& r) {
+  if (!enabled(LogLevel::kInfo)) return;
+  char text[256];
+  int n = 0;
+  if (format_ == LogFormat::kPlain) {
+    n = std::snprintf(text, sizeof text, "request endpoint=%.*s status=%d time_ms=%.3f",
+                      static_cast<int>(r.endpoint.size()), r.endpoint.data(), r.status,
+                      r.milliseconds);
+  } else {
+    // The endpoint is a name from the server's own table and the client a
+    // printed address: neither needs escaping.
+    n = std::snprintf(text, sizeof text,
+                      ",\"endpoint\":\"%.*s\",\"status\":%d,\"duration_seconds\":%.6f,"
+                      "\"bytes\":%zu,\"client\":\"%s\"",
+                      static_cast<int>(r.endpoint.size()), r.endpoint.data(), r.status,
+                      r.milliseconds / 1000, r.bytes, r.client.c_str());
+  }
+  std::string_view out(text, std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)),
+                                                   sizeof text - 1));
+  if (format_ == LogFormat::kPlain) enqueue(LogLevel::kInfo, out, {});
+  else enqueue(LogLevel::kInfo, "request", out);
+}
+
+void Logger::enqueue(LogLevel l, std::string_view message, std::string_view fields) {
+  // Put together outside the lock, in a buffer each thread keeps.
+  thread_local std::string line;
+  line.clear();
+  compose(line, l, message, fields);
   std::lock_guard lock(mutex_);
   ++queuedSeq_;
-  if (stopping_ || queued_.size() + size > maxQueued_) {
+  if (stopping_ || queued_.size() + line.size() > maxQueued_) {
     ++droppedUnreported_;
     ++droppedTotal_;
     ++doneSeq_;
     return;
   }
-  queued_.append(head, static_cast<std::size_t>(n));
-  queued_.append(message);
-  queued_.push_back('\n');
+  queued_.append(line);
   // Requests come by the thousand: wake the writer for a warning or a
   // sizeable batch, otherwise let its periodic pass pick the lines up.
   if (l <= LogLevel::kWarn || queued_.size() > 64 * 1024) wake_.notify_one();
@@ -120,9 +183,8 @@ void Logger::writerLoop() {
     lock.unlock();
     if (dropped > 0) {
       // Said after the lines that made it, so the gap shows where it was.
-      char head[48];
-      out.append(head, static_cast<std::size_t>(stamp(LogLevel::kWarn, head)));
-      out += "log: " + std::to_string(dropped) + " lines dropped, output not keeping up\n";
+      compose(out, LogLevel::kWarn,
+              "log: " + std::to_string(dropped) + " lines dropped, output not keeping up", {});
     }
     if (!out.empty()) {
       if (sink_) {

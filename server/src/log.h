@@ -18,17 +18,29 @@ namespace server {
 // pager, a wedged log collector) the queue fills, further lines are dropped
 // and counted, and the count is written once output moves again. Neither a
 // request nor stop() ever waits for the reader.
+// One answered request, as the log tells it. Never the query: it holds the
+// access value and player ids.
+struct RequestEntry {
+  std::string_view endpoint;
+  int status = 0;
+  double milliseconds = 0;
+  std::size_t bytes = 0;  // of the reply's body
+  std::string client;     // the peer's address; filled in for JSON lines only
+};
+
 class Logger {
  public:
   // `sink` receives finished lines (without newline) instead of stderr.
   Logger(LogLevel level, std::function<void(std::string_view)> sink,
-         std::size_t maxQueuedBytes = 1 << 20);
+         std::size_t maxQueuedBytes = 1 << 20, LogFormat format = LogFormat::kPlain);
   ~Logger();
   Logger(const Logger&) = delete;
   Logger& operator=(const Logger&) = delete;
 
   bool enabled(LogLevel l) const { return l <= level_; }
   void write(LogLevel l, std::string_view message);
+  void request(const RequestEntry& r);  // at info
+  bool json() const { return format_ == LogFormat::kJson; }
   // Waits (at most `limit`) until every line queued so far is out or dropped.
   void flush(std::chrono::milliseconds limit);
   // Writes what stderr takes within `grace`, then ends the writer.
@@ -37,11 +49,18 @@ class Logger {
 
  private:
   void writerLoop();
+  // Queues one line: the message, and for JSON lines `fields` (already
+  // written as `,"key":value...`) after it.
+  void enqueue(LogLevel l, std::string_view message, std::string_view fields);
+  // Writes the whole line, newline included, into `out`.
+  void compose(std::string& out, LogLevel l, std::string_view message,
+               std::string_view fields) const;
   // Writes `text` to stderr without ever blocking past the stop deadline;
   // returns false when output has to be given up.
   bool writeOut(std::string_view text);
 
   const LogLevel level_;
+  const LogFormat format_;
   const std::function<void(std::string_view)> sink_;
   const std::size_t maxQueued_;
   mutable std::mutex mutex_;

@@ -43,6 +43,16 @@ variable shown; a flag wins over the environment.
                         every user of the machine.
   --log-level LEVEL     error, warn, info (one line per request) or debug
                         (CARTAS_LOG_LEVEL, default info)
+  --log-format FORMAT   plain, or json for one JSON object a line
+                        (CARTAS_LOG_FORMAT, default plain)
+  --admin-port N        serve /metrics (Prometheus), /readyz and /healthz over
+                        plain HTTP on this port (CARTAS_ADMIN_PORT; off by
+                        default; 0 = any free; never the game's port)
+  --admin-address ADDR  address of that listener (CARTAS_ADMIN_ADDRESS,
+                        default 127.0.0.1)
+  --drain-seconds S     on a stop, keep serving this long with /readyz
+                        answering 503 before closing, so that a load balancer
+                        moves players away first (CARTAS_DRAIN_SECONDS, default 0)
   --threads N           network threads (CARTAS_THREADS, default 4)
   --workers N           threads for write requests, which mostly wait for a
                         shared disk flush (CARTAS_WORKERS, default 32)
@@ -101,7 +111,11 @@ int main(int argc, char** argv) {
       {"--idle-timeout", "CARTAS_IDLE_TIMEOUT", true},
       {"--max-connections-per-address", "CARTAS_MAX_CONNECTIONS_PER_ADDRESS", true},
       {"--unknown-ids-per-minute", "CARTAS_UNKNOWN_IDS_PER_MINUTE", true},
-      {"--new-accounts-per-hour", "CARTAS_NEW_ACCOUNTS_PER_HOUR", true}};
+      {"--new-accounts-per-hour", "CARTAS_NEW_ACCOUNTS_PER_HOUR", true},
+      {"--log-format", "CARTAS_LOG_FORMAT", true},
+      {"--admin-port", "CARTAS_ADMIN_PORT", true},
+      {"--admin-address", "CARTAS_ADMIN_ADDRESS", true},
+      {"--drain-seconds", "CARTAS_DRAIN_SECONDS", true}};
   std::map<std::string, std::string> values;
   for (const Opt& o : known)
     if (const char* v = std::getenv(o.env)) values[o.flag] = v;
@@ -157,6 +171,19 @@ int main(int argc, char** argv) {
   else if (level == "info") o.logLevel = server::LogLevel::kInfo;
   else if (level == "debug") o.logLevel = server::LogLevel::kDebug;
   else usageError("--log-level must be error, warn, info or debug");
+  std::string format = get("--log-format").value_or("plain");
+  if (format == "plain") o.logFormat = server::LogFormat::kPlain;
+  else if (format == "json") o.logFormat = server::LogFormat::kJson;
+  else usageError("--log-format must be plain or json");
+  o.adminAddress = get("--admin-address").value_or("127.0.0.1");
+  if (auto admin = get("--admin-port")) {
+    o.adminPort = static_cast<std::uint16_t>(number("--admin-port", *admin, 0, 65535));
+    // The players' port carries no operator pages, whatever the addresses.
+    if (*o.adminPort != 0 && *o.adminPort == o.port)
+      usageError("--admin-port must differ from --port");
+  }
+  o.drainTime = std::chrono::seconds(
+      number("--drain-seconds", get("--drain-seconds").value_or("0"), 0, 3600));
 
   auto plain = get("--plain-http");
   o.plainHttp = plain && *plain != "0" && !plain->empty();

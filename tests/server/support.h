@@ -60,6 +60,7 @@ class TestServer {
   ~TestServer();
 
   std::uint16_t port() const { return server_->port(); }
+  server::Server& server() { return *server_; }
   const std::string& databasePath() const { return dbPath_; }
   const std::string& certificate() const { return cert_; }
   Client client(const std::string& from = "") const { return Client(port(), cert_, plain_, from); }

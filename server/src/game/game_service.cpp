@@ -85,8 +85,10 @@ ClubView GameService::identity(const std::string& pid) {
     return std::nullopt;
   });
   if (seen) return *seen;
-  return writeIn(storage_, [&](StoreWriter& w) {
+  bool created = false;
+  ClubView view = writeIn(storage_, [&](StoreWriter& w) {
     auto club = w.clubByPlayer(pid);
+    created = !club;
     std::int64_t id = club ? club->id : createHumanClub(w, pid);
     ClubRecord row = *w.clubById(id);
     // The social offer promises a bonus to an account reached through a
@@ -98,6 +100,8 @@ ClubView GameService::identity(const std::string& pid) {
     }
     return viewOf(row);
   });
+  if (created && events_) events_->accountCreated();
+  return view;
 }
 
 void GameService::noteSocialLink(const std::string& pid, const std::string& socialId) {

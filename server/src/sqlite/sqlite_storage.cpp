@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -727,6 +728,15 @@ class SqliteStorage final : public Storage {
     work(r);
   }
 
+  bool schemaCurrent() override {
+    try {
+      auto s = readerDb().prepareBound("PRAGMA user_version");
+      return s->step() && s->i32(0) == kSqliteSchemaVersion;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
   void write(const std::function<void(StoreWriter&)>& work) override {
     Job job;
     job.work = &work;
@@ -795,6 +805,7 @@ class SqliteStorage final : public Storage {
       }
       std::vector<std::exception_ptr> errors(batch.size());
       std::set<std::int64_t> touched;
+      auto began = std::chrono::steady_clock::now();
       try {
         db.run("BEGIN IMMEDIATE");
         for (std::size_t i = 0; i < batch.size(); ++i) {
@@ -810,7 +821,12 @@ class SqliteStorage final : public Storage {
           }
         }
         db.run("COMMIT");
+        if (auto* ev = events_.load())
+          ev->committed(batch.size(), std::chrono::duration<double>(
+                                          std::chrono::steady_clock::now() - began)
+                                          .count());
       } catch (...) {
+        if (auto* ev = events_.load()) ev->failed();
         auto e = std::current_exception();
         try {
           db.exec("ROLLBACK");

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cartas/server/rules.h"
@@ -76,6 +77,17 @@ struct MatchOutcome {
   MatchStart match;
 };
 
+// What the service tells the operator's counters, once a change has
+// committed. Calls come from any thread and must stay cheap.
+class GameEvents {
+ public:
+  virtual ~GameEvents() = default;
+  virtual void accountCreated() = 0;
+  // A value a client sent (`value` names it: "dinero", "exp"...) that the
+  // server reckoned otherwise.
+  virtual void valueReckonedDifferently(std::string_view value) = 0;
+};
+
 // Milliseconds since the epoch; tests pass their own.
 using Clock = std::function<std::int64_t()>;
 Clock systemClock();
@@ -107,6 +119,9 @@ class GameService {
   std::optional<std::vector<TableRow>> table(const std::string& playerId);
   std::optional<std::vector<ResultRow>> results(const std::string& playerId, bool home);
 
+  // Set once, before the first request; must outlive the service's use.
+  void setEvents(GameEvents* events) { events_ = events; }
+
  private:
   std::int64_t createHumanClub(StoreWriter& w, const std::string& playerId);
   void remember(StoreWriter& w, WriteRecord record);
@@ -114,6 +129,7 @@ class GameService {
   Storage& storage_;
   Rules& rules_;
   Clock clock_;
+  GameEvents* events_ = nullptr;
 };
 
 }  // namespace server

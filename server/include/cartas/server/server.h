@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@
 namespace server {
 
 enum class LogLevel { kError = 0, kWarn = 1, kInfo = 2, kDebug = 3 };
+// Plain lines for people, or one JSON object a line for log shippers.
+enum class LogFormat { kPlain, kJson };
 
 struct ServerOptions {
   std::string address = "127.0.0.1";
@@ -44,6 +47,14 @@ struct ServerOptions {
   std::chrono::milliseconds idleTimeout{30000};
   std::chrono::milliseconds handshakeTimeout{10000};
   LogLevel logLevel = LogLevel::kInfo;
+  LogFormat logFormat = LogFormat::kPlain;
+  // The operator's listener (plain HTTP: /metrics, /readyz, /healthz), never
+  // on the players' port; off unless a port is given (0 picks a free one).
+  std::string adminAddress = "127.0.0.1";
+  std::optional<std::uint16_t> adminPort;
+  // How long a stop keeps serving with /readyz at 503 before the listener
+  // closes, so that a balancer has moved players elsewhere by then.
+  std::chrono::milliseconds drainTime{0};
   // Receives finished log lines (without newline); stderr when empty.
   std::function<void(std::string_view)> logSink;
 };
@@ -57,6 +68,7 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   std::uint16_t port() const;
+  std::uint16_t adminPort() const;  // 0 without an admin listener
   void start();  // returns at once; threads serve in the background
   void stop();   // closes the listener and every connection, joins all threads
   void wait();   // blocks until stop() has been called and finished

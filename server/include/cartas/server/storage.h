@@ -11,6 +11,8 @@
 // the backend-neutral suite in tests/server (storage_contract_test.cpp and
 // the game service tests, both parameterised over a factory).
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -153,9 +155,29 @@ class StoreWriter : public virtual StoreReader {
   virtual void forgetWrites(std::int64_t clubId, std::int64_t before) = 0;
 };
 
+// What storage tells the operator's counters. Calls come from any thread
+// and must stay cheap; the default ignores them.
+class StorageEvents {
+ public:
+  virtual ~StorageEvents() = default;
+  // A transaction (or a batch of writes sharing one) committed durably.
+  virtual void committed(std::size_t writes, double seconds) = 0;
+  // A write failed for a reason of the database's own, not the work's.
+  virtual void failed() = 0;
+  // A write ran again after losing a race with another.
+  virtual void retried() = 0;
+};
+
 class Storage {
  public:
   virtual ~Storage() = default;
+
+  // Whether the database answers and its schema is the one this program
+  // writes; for readiness checks, so it never throws and returns quickly.
+  virtual bool schemaCurrent() = 0;
+  // Who hears of commits, failures and retries (nullptr: nobody); a server
+  // sets itself here for its lifetime.
+  void setEvents(StorageEvents* events) { events_.store(events); }
 
   // Runs `work` in one read transaction. An exception from `work` passes through.
   virtual void read(const std::function<void(StoreReader&)>& work) = 0;
@@ -167,6 +189,9 @@ class Storage {
   // `work` must keep its results only in what it assigns on each run.
   // Writes from concurrent calls never interleave inside one run.
   virtual void write(const std::function<void(StoreWriter&)>& work) = 0;
+
+ protected:
+  std::atomic<StorageEvents*> events_{nullptr};
 };
 
 // Value-returning helpers over Storage::read and Storage::write.
