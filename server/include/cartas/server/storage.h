@@ -174,7 +174,16 @@ class Storage {
 
   // Whether the database answers and its schema is the one this program
   // writes; for readiness checks, so it never throws and returns quickly.
-  virtual bool schemaCurrent() = 0;
+  // This default only proves the database answers a read; a backend that
+  // can read its schema version checks that too.
+  virtual bool schemaCurrent() {
+    try {
+      read([](StoreReader& r) { r.clubById(0); });
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
   // Who hears of commits, failures and retries (nullptr: nobody); a server
   // sets itself here for its lifetime.
   void setEvents(StorageEvents* events) { events_.store(events); }
