@@ -1,10 +1,11 @@
 #include "platform/ini_file.h"
 
 #include <cerrno>
+#include <cctype>
 #include <cstring>
 #include <unordered_map>
-#include <cstdlib>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -18,12 +19,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// strtod rather than from_chars, which libc++ 13 (the browser build's) lacks
+// for floating point; what from_chars refuses is refused here too: a sign
+// "+", leading blanks, hex floats, out-of-range values. The program never
+// changes its locale, so the decimal point is always ".".
 bool parseNumber(std::string_view s, double& out) {
-  if (s.empty()) return false;
-  const char* b = s.data();
-  const char* e = s.data() + s.size();
-  auto [p, ec] = std::from_chars(b, e, out);
-  return ec == std::errc() && p == e && std::isfinite(out);
+  if (s.empty() || s.front() == '+' || std::isspace(static_cast<unsigned char>(s.front())))
+    return false;
+  if (s.find_first_of("xXpP") != std::string_view::npos) return false;
+  const std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(out);
 }
 
 std::string escape(std::string_view v) {

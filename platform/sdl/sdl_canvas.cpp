@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_canvas.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <SDL_image.h>
 
@@ -66,6 +68,7 @@ void modulate(SDL_Surface* s, Color tint, int alphaStep) {
 
 std::string findFontFile(bool bold) {
   std::string found;
+#ifndef __EMSCRIPTEN__
   if (FcInit()) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
     if (pat) {
@@ -82,6 +85,7 @@ std::string findFontFile(bool bold) {
       FcPatternDestroy(pat);
     }
   }
+#endif
   if (found.empty())
     found = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                  : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -1,0 +1,107 @@
+// Cartas FC in a browser. The page that loads this module was served by the
+// game server, which answers the game's requests on the same origin; the save
+// file and the social stand-in's user live in the browser's storage. The
+// browser's animation loop calls one pass of the game per display frame.
+#include <emscripten.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "app/web_probe.h"
+#include "game/shell/juego.h"
+#include "game/shell/salas.h"
+#include "platform/clock.h"
+#include "platform/effects.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/services.h"
+#include "platform/social/social_standin.h"
+#include "platform/sprites.h"
+#include "platform/web/browser_storage.h"
+#include "platform/web/console_log.h"
+#include "platform/web/fetch_http.h"
+
+namespace {
+
+constexpr const char* kSaveFolder = "/save/";
+constexpr const char* kAssets = "/assets";
+
+struct WebGame {
+  platform::SpriteCatalog sprites{kAssets};
+  platform::SdlApp app{sprites};
+  platform::SdlAudio audio;
+  platform::FetchHttpClient http;
+  platform::BrowserIniStore ini{kSaveFolder};
+  platform::SocialStandIn social{kSaveFolder};
+  platform::Random random;
+  platform::SystemClock clock;
+  platform::Effects effects{random};
+  platform::ConsoleLog log;
+  platform::Services services{app.canvas(), audio, http, ini, app.dialog(), social, random, clock, effects, log};
+  platform::Engine engine{services};
+  // The origin the page came from is the server; the host here only fills the
+  // game's addresses, which the fetch client reduces to their paths.
+  game::Juego juego{engine, game::Config{"page-origin", CARTAS_ACCESS_VALUE}};
+  bool menuShown = false;
+};
+
+// The page's own timing, read by the road test and the benchmark: how long
+// each pass took and when the menu was first drawn.
+EM_JS(void, cartas_frame_timed, (double ms, int room), {
+  const t = Module.cartasTiming || (Module.cartasTiming = {frames: [], firstMenu: null});
+  t.frames.push([ms, room]);
+  if (t.frames.length > 4000) t.frames.splice(0, t.frames.length - 4000);
+});
+EM_JS(void, cartas_menu_drawn, (), { Module.cartasTiming.firstMenu = performance.now(); });
+EM_JS(void, cartas_expose, (void* game), {
+  Module.cartasProbe = () => {
+    const text = _cartas_probe(game);
+    const probe = JSON.parse(UTF8ToString(text));
+    _free(text);
+    return probe;
+  };
+});
+
+void pass(void* p) {
+  auto* g = static_cast<WebGame*>(p);
+  const double start = emscripten_get_now();
+  const bool going = g->app.tick(g->engine);
+  cartas_frame_timed(emscripten_get_now() - start, g->engine.room());
+  if (!g->menuShown && g->engine.room() == game::r_menu) {
+    g->menuShown = true;
+    cartas_menu_drawn();
+  }
+  if (!going) emscripten_cancel_main_loop();
+}
+
+void start() {
+  try {
+    auto* g = new WebGame();  // lives as long as the page
+    // The stand-in may have made this browser's user just now.
+    platform::persistBrowserStorage();
+    g->random.randomize();
+    g->juego.iniciar();
+    cartas_expose(g);
+    emscripten_set_main_loop_arg(pass, g, 0, 0);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "cartasfc: %s\n", e.what());
+  }
+}
+
+}  // namespace
+
+// The page reads the text and frees it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* cartas_probe(void* p) {
+  return strdup(app::probeJson(static_cast<WebGame*>(p)->juego).c_str());
+}
+
+int main() {
+  platform::mountBrowserStorage(kSaveFolder, start);
+  return 0;
+}

@@ -1,0 +1,15 @@
+#include "platform/web/console_log.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace platform {
+
+namespace {
+EM_JS(void, cartas_console_debug, (const char* line), { console.debug(UTF8ToString(line)); });
+}
+
+void ConsoleLog::trace(std::string_view line) { cartas_console_debug(std::string(line).c_str()); }
+
+}  // namespace platform
