@@ -29,6 +29,7 @@
 #include "log.h"
 #include "metrics.h"
 #include "readiness.h"
+#include "static_files.h"
 
 namespace server {
 namespace {
@@ -118,6 +119,7 @@ class Server::Impl {
     api = std::make_unique<GameApi>(*service, opt.accessValue, limits);
     readiness = std::make_unique<Readiness>(*opt.storage);
     if (opt.adminPort) openAdmin();
+    if (!opt.webRoot.empty()) web = std::make_unique<StaticFiles>(opt.webRoot);
     if (!opt.plainHttp) {
       sslContext.emplace(ssl::context::tls_server);
       hardenTls(sslContext->native_handle());
@@ -270,6 +272,7 @@ class Server::Impl {
   std::unique_ptr<Readiness> readiness;
   std::unique_ptr<Metrics> metrics;  // with the admin listener only
   std::unique_ptr<AdminListener> admin;
+  std::unique_ptr<StaticFiles> web;  // null unless a web root was given
   std::optional<ssl::context> sslContext;  // outlives every stream (declared before ioc)
   std::atomic<int> inFlight{0};  // requests read and not yet answered
   std::atomic<bool> stopping{false};
@@ -439,6 +442,11 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
       return;
     }
     endpoint_ = "-";
+    if (srv_.web && path.substr(0, kGamePrefix.size()) != kGamePrefix) {
+      endpoint_ = "static";
+      res_ = srv_.web->answer(req, path);
+      return write();
+    }
     if (path.substr(0, kGamePrefix.size()) != kGamePrefix || path.size() < kGamePrefix.size() + 5 ||
         path.substr(path.size() - 4) != ".php") {
       return send(404, "not found\n");
@@ -479,11 +487,16 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
     res_.version(11);
     res_.set(http::field::content_type, "text/plain; charset=utf-8");
     res_.set(http::field::cache_control, "no-store");
+    res_.body() = std::move(body);
+    res_.prepare_payload();
+    write();
+  }
+
+  // Sends res_ as it stands.
+  void write() {
     // While draining, clients are sent to reconnect (through the balancer).
     keepAlive_ = keepAlive_ && !srv_.stopping && !srv_.readiness->isDraining();
     res_.keep_alive(keepAlive_);
-    res_.body() = std::move(body);
-    res_.prepare_payload();
     beast::get_lowest_layer(stream_).expires_after(srv_.opt.idleTimeout);
     http::async_write(stream_, res_,
                       [self = this->shared_from_this()](beast::error_code ec, std::size_t) {

@@ -41,6 +41,9 @@ variable shown; a flag wins over the environment.
                         value itself in CARTAS_ACCESS_VALUE. There is no flag
                         for the value itself: command lines are visible to
                         every user of the machine.
+  --web-root DIR        also serve the static files of DIR (the game built for
+                        browsers by scripts/build-web) from the same origin
+                        (CARTAS_WEB_ROOT); read once at start
   --log-level LEVEL     error, warn, info (one line per request) or debug
                         (CARTAS_LOG_LEVEL, default info)
   --log-format FORMAT   plain, or json for one JSON object a line
@@ -115,7 +118,8 @@ int main(int argc, char** argv) {
       {"--log-format", "CARTAS_LOG_FORMAT", true},
       {"--admin-port", "CARTAS_ADMIN_PORT", true},
       {"--admin-address", "CARTAS_ADMIN_ADDRESS", true},
-      {"--drain-seconds", "CARTAS_DRAIN_SECONDS", true}};
+      {"--drain-seconds", "CARTAS_DRAIN_SECONDS", true},
+      {"--web-root", "CARTAS_WEB_ROOT", true}};
   std::map<std::string, std::string> values;
   for (const Opt& o : known)
     if (const char* v = std::getenv(o.env)) values[o.flag] = v;
@@ -165,6 +169,7 @@ int main(int argc, char** argv) {
       "--new-accounts-per-hour", get("--new-accounts-per-hour").value_or("60"), 0, 1000000));
   o.idleTimeout = std::chrono::seconds(
       number("--idle-timeout", get("--idle-timeout").value_or("30"), 1, 3600));
+  o.webRoot = get("--web-root").value_or("");
   std::string level = get("--log-level").value_or("info");
   if (level == "error") o.logLevel = server::LogLevel::kError;
   else if (level == "warn") o.logLevel = server::LogLevel::kWarn;

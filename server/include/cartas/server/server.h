@@ -55,6 +55,9 @@ struct ServerOptions {
   // How long a stop keeps serving with /readyz at 503 before the listener
   // closes, so that a balancer has moved players elsewhere by then.
   std::chrono::milliseconds drainTime{0};
+  // A folder of static files (the game built for browsers) served beside the
+  // endpoints from the same origin; empty serves none. Read once at start.
+  std::string webRoot;
   // Receives finished log lines (without newline); stderr when empty.
   std::function<void(std::string_view)> logSink;
 };
