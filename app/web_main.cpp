@@ -13,7 +13,6 @@
 
 #include "app/web_probe.h"
 #include "game/shell/juego.h"
-#include "game/shell/salas.h"
 #include "platform/clock.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -48,17 +47,17 @@ struct WebGame {
   // The origin the page came from is the server; the host here only fills the
   // game's addresses, which the fetch client reduces to their paths.
   game::Juego juego{engine, game::Config{"page-origin", CARTAS_ACCESS_VALUE}};
-  bool menuShown = false;
+  int lastRoom = -1;
 };
 
 // The page's own timing, read by the road test and the benchmark: how long
-// each pass took and when the menu was first drawn.
-EM_JS(void, cartas_frame_timed, (double ms, int room), {
-  const t = Module.cartasTiming || (Module.cartasTiming = {frames: [], firstMenu: null});
+// each pass took, and when each screen was first drawn (from navigation).
+EM_JS(void, cartas_frame_timed, (double ms, int room, int entered), {
+  const t = Module.cartasTiming || (Module.cartasTiming = {frames: [], firstRoom: {}});
   t.frames.push([ms, room]);
   if (t.frames.length > 4000) t.frames.splice(0, t.frames.length - 4000);
+  if (entered && !(room in t.firstRoom)) t.firstRoom[room] = performance.now();
 });
-EM_JS(void, cartas_menu_drawn, (), { Module.cartasTiming.firstMenu = performance.now(); });
 EM_JS(void, cartas_expose, (void* game), {
   Module.cartasProbe = () => {
     const text = _cartas_probe(game);
@@ -72,11 +71,9 @@ void pass(void* p) {
   auto* g = static_cast<WebGame*>(p);
   const double start = emscripten_get_now();
   const bool going = g->app.tick(g->engine);
-  cartas_frame_timed(emscripten_get_now() - start, g->engine.room());
-  if (!g->menuShown && g->engine.room() == game::r_menu) {
-    g->menuShown = true;
-    cartas_menu_drawn();
-  }
+  const int room = g->engine.room();
+  cartas_frame_timed(emscripten_get_now() - start, room, room != g->lastRoom);
+  g->lastRoom = room;
   if (!going) emscripten_cancel_main_loop();
 }
 

@@ -11,6 +11,10 @@ endif()
 set(CARTAS_WEB_DEPS "${CARTAS_WEB_DEPS}" CACHE PATH "Prefix of the browser build's libraries")
 list(APPEND CMAKE_FIND_ROOT_PATH "${CARTAS_WEB_DEPS}")
 list(APPEND CMAKE_PREFIX_PATH "${CARTAS_WEB_DEPS}")
+# pkg-config looks in the prefix only: the machine's own .pc files describe
+# libraries for the machine, not for the browser.
+set(ENV{PKG_CONFIG_LIBDIR} "${CARTAS_WEB_DEPS}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
 # Emscripten's sysroot has an SDL2 config of its own that asks for its "port",
 # a download; ours must win.
 set(SDL2_DIR "${CARTAS_WEB_DEPS}/lib/cmake/SDL2" CACHE PATH "" FORCE)
