@@ -20,6 +20,10 @@ class descargarCofre : public Controlador {
 
  protected:
   void atenderRespuesta() override;
+  // A purchase the server refuses (coins short of the price as it holds
+  // them, a full squad) charged nothing there: back to the menu, where the
+  // next start or match brings the server's balance.
+  AnteRechazo anteRechazo() const override { return AnteRechazo::AlMenu; }
 };
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 
 #include "game/shell/botones_salida.h"
@@ -9,6 +10,7 @@
 #include "game/squad/boton_nombre.h"
 #include "game/squad/boton_salir_camiseta.h"
 #include "game/squad/camiseta_editar.h"
+#include "protocol/chests.h"
 #include "game/squad/descargar_camiseta.h"
 #include "game/squad/descargar_cofre.h"
 
@@ -25,16 +27,15 @@ void ponerFondo(Juego& j) { j.crear<fondo>(kCentroX, kCentroY, "Spr_fondo"); }
 
 struct Cofre {
   float x, y;
-  int precio, nMin, nMax;
 };
 
 // Two rows like a shop shelf: the four cheaper chests above, the three dearest
-// below, each with room under it for its level range.
+// below, each with room under it for its level range. Prices and ranges are
+// the shop's (protocol/chests.h), in the same order.
 constexpr Cofre kCofres[] = {
-    {152, 230, 2500, 10, 15},  {392, 230, 5000, 15, 20},  {632, 230, 10000, 20, 25},
-    {872, 230, 15000, 25, 30}, {272, 490, 20000, 30, 35}, {512, 490, 30000, 35, 40},
-    {752, 490, 40000, 40, 45},
+    {152, 230}, {392, 230}, {632, 230}, {872, 230}, {272, 490}, {512, 490}, {752, 490},
 };
+static_assert(std::size(kCofres) == std::size(protocol::kChests));
 
 }  // namespace
 
@@ -50,12 +51,14 @@ void poblar_r_cofres(Juego& j) {
   ponerFondo(j);
   j.crear<panelMenuInfo>(68, 40);
   int n = 0;
-  for (const Cofre& c : kCofres) {
+  for (std::size_t i = 0; i < std::size(kCofres); ++i) {
+    const Cofre& c = kCofres[i];
+    const protocol::Chest& cofre = protocol::kChests[i];
     ++n;
     botonCofre* b = j.crear<botonCofre>(c.x, c.y, "Spr_cofre" + std::to_string(n));
-    b->precio = c.precio;
-    b->nMin = c.nMin;
-    b->nMax = c.nMax;
+    b->precio = static_cast<int>(cofre.price);
+    b->nMin = cofre.minLevel;
+    b->nMax = cofre.maxLevel;
   }
   j.crear<botonSalir>(kSalirX, kSalirY);
 }

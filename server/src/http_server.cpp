@@ -111,7 +111,9 @@ class Server::Impl {
         workers(std::max(1, opt.workerThreads)) {
     if (opt.accessValue.empty()) throw std::runtime_error("the access value is not set");
     if (!opt.storage) throw std::runtime_error("no storage given");
-    service = std::make_unique<GameService>(*opt.storage, rules, opt.clock ? opt.clock : systemClock());
+    service = std::make_unique<GameService>(
+        *opt.storage, rules, opt.clock ? opt.clock : systemClock(),
+        [this](const std::string& line) { log.write(LogLevel::kWarn, line); });
     ClientThrottle::Limits limits;
     limits.unknownIdsPerMinute = opt.unknownIdsPerMinute;
     limits.newAccountsPerHour = opt.newAccountsPerHour;

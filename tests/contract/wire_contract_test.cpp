@@ -16,6 +16,7 @@
 #include "game/shell/claves.h"
 #include "game/shell/guardado.h"
 #include "platform/curl/curl_http.h"
+#include "protocol/chests.h"
 #include "protocol/wire.h"
 #include "tests/support/harness.h"
 
@@ -109,33 +110,41 @@ std::string consulta(const protocol::Endpoint& e,
 
 TEST(Cable, TheServerTakesWhatTheWireDescribesAndAnswersInItsLayouts) {
   Servidor s;
-  const std::string jugador = "4242000001";
-  ASSERT_EQ(s.pedir("crearIdentidad", "&idJugador=" + jugador).first, 0);
-  auto partido = s.pedir("crearPartido", "&idJugador=" + jugador);
-  std::string resto;
-  const std::string idPartido = campos(partido.second, &resto).at(12);
-  // The squad as it is, to save it unchanged.
-  auto mazo = campos(s.pedir("organizarMazo2", "&idJugador=" + jugador).second, &resto);
+  // Each endpoint meets a fresh account with an open match, so that what one
+  // endpoint's requests store (a result, a purchase) leaves the next alone.
+  std::string jugador, idPartido, resto;
   std::vector<std::pair<std::string, std::string>> cartas;
-  for (std::size_t i = 0; i + 1 < mazo.size(); i += 8) cartas.emplace_back(mazo[i], mazo[i + 1]);
+  long long siguiente = 4242000001;
+  auto nuevaCuenta = [&] {
+    jugador = std::to_string(siguiente++);
+    ASSERT_EQ(s.pedir("crearIdentidad", "&idJugador=" + jugador).first, 0);
+    idPartido = campos(s.pedir("crearPartido", "&idJugador=" + jugador).second, &resto).at(12);
+    // The squad as it is, to save it unchanged.
+    auto mazo = campos(s.pedir("organizarMazo2", "&idJugador=" + jugador).second, &resto);
+    cartas.clear();
+    for (std::size_t i = 0; i + 1 < mazo.size(); i += 8) cartas.emplace_back(mazo[i], mazo[i + 1]);
+  };
 
   // A value the server takes for each key: the account's own ids and squad,
   // and for numbers their lowest or highest accepted value.
   auto valido = [&](bool alto) {
     return [&, alto](const protocol::Key& k, std::size_t carta) -> std::string {
       if (k.name == "idJugador") return jugador;
-      if (k.name == "idJugadorFB") return "4242000002";
+      if (k.name == "idJugadorFB") return "9" + jugador;
       if (k.name == "idPartido") return idPartido;
       if (k.name == "nombre") return "Los%20Tigres";
       if (k.name == "c") return cartas.at(carta - 1).first;
       if (k.name == "e") return cartas.at(carta - 1).second;
       if (k.name == "total") return std::to_string(cartas.size());
-      if (k.name == "min") return "1";  // a level range the right way up
+      // One of the shop's chests.
+      if (k.name == "min") return std::to_string(protocol::kChests[0].minLevel);
+      if (k.name == "max") return std::to_string(protocol::kChests[0].maxLevel);
       return std::to_string(alto ? k.max : k.min);
     };
   };
   for (const auto& e : protocol::kEndpoints) {
     SCOPED_TRACE(std::string(e.name));
+    nuevaCuenta();
     for (bool alto : {false, true}) {
       auto r = s.pedir(std::string(e.name), consulta(e, valido(alto), cartas.size()));
       ASSERT_EQ(r.first, 0) << "with the " << (alto ? "highest" : "lowest") << " values";

@@ -35,6 +35,8 @@ TEST(Rechazo, UploadsGoOnAsOnSuccessAndFetchingScreensGoBackToTheMenu) {
       {game::r_guardarCamiseta, "guardarCamiseta"},
       {game::r_versus, "crearPartido"},
       {game::r_juegoCartas, "descargarPartido2"},
+      // A purchase the server refuses (coins short, a full squad) charged nothing there.
+      {game::r_abrirCofre, "cofre2"},
   };
   for (const auto& c : casos) {
     for (int status : {400, 404, 499}) {

@@ -162,7 +162,7 @@ TEST_F(Endpoints, MatchNamesBothClubsAndDownloadsBothLineups) {
 TEST_F(Endpoints, EveryChestCardLiesInItsRangeAndJoinsTheSquad) {
   struct Chest { int price, min, max; };
   const Chest chests[] = {{2500, 10, 15},  {5000, 15, 20},  {10000, 20, 25}, {15000, 25, 30},
-                          {20000, 30, 35}, {30000, 35, 40}, {40000, 40, 45}, {0, 7, 7}};
+                          {20000, 30, 35}, {30000, 35, 40}, {40000, 40, 45}};
   std::string id = newPlayer();
   long long coins = 1'000'000;
   // A balance the chests can be paid from, as a finished match would store it.
@@ -208,13 +208,20 @@ TEST_F(Endpoints, EveryChestCardLiesInItsRangeAndJoinsTheSquad) {
 TEST_F(Endpoints, SquadReadsRacingChestPurchasesEndWithEveryCard) {
   std::string id = newPlayer();
   constexpr int kBuyers = 4, kChestsEach = 10;
+  // Coins for every chest, as a finished match would store them.
+  s().call("crearPartido", "idJugador=" + id);
+  ASSERT_EQ(s().call("finalizarPartido", "idJugador=" + id +
+                                             "&g1=1&g2=0&exp=10&resul=0&nivel=1&dinero=200000&aumento=0")
+                .status,
+            200);
   std::atomic<int> buyersLeft{kBuyers};
   std::vector<std::thread> threads;
   for (int b = 0; b < kBuyers; ++b) {
     threads.emplace_back([&, b] {
       for (int i = 0; i < kChestsEach; ++i) {
-        std::string balance = std::to_string(9000 - 100 * (b * kChestsEach + i));
-        EXPECT_EQ(s().call("cofre2", "idJugador=" + id + "&max=12&min=10&precio=" + balance).status,
+        // Each request states another balance, so none is taken for a copy.
+        std::string balance = std::to_string(190000 - 100 * (b * kChestsEach + i));
+        EXPECT_EQ(s().call("cofre2", "idJugador=" + id + "&max=15&min=10&precio=" + balance).status,
                   200);
       }
       --buyersLeft;
@@ -384,9 +391,11 @@ TEST_F(Endpoints, AnotherPlayersCardIsNeverTouched) {
   // leaves out two of its own bench cards.
   std::vector<SquadCard> sent;
   int dropped = 0;
+  long long sales = 0;
   for (const auto& c : mine) {
     if (!c.lineup && dropped < 2) {
       ++dropped;
+      sales += c.price;
       continue;
     }
     sent.push_back(c);
@@ -403,7 +412,7 @@ TEST_F(Endpoints, AnotherPlayersCardIsNeverTouched) {
     EXPECT_EQ(theirsAfter[i].lineup, theirs[i].lineup);
   }
   EXPECT_EQ(squadOf(s(), a).size(), mine.size() - 2);
-  EXPECT_EQ(split(s().call("crearIdentidad", "idJugador=" + a).body).num(5), 10200);
+  EXPECT_EQ(split(s().call("crearIdentidad", "idJugador=" + a).body).num(5), 10000 + sales);
   EXPECT_EQ(split(s().call("crearIdentidad", "idJugador=" + b).body).num(5), 10000);
 }
 

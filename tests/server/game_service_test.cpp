@@ -85,7 +85,11 @@ TEST_P(GameServiceTest, SquadSaveTouchesOnlyTheOwnersCards) {
   entries.erase(std::find_if(entries.begin(), entries.end(), [](const SquadEntry& e) {
     return !e.lineup;
   }));
-  EXPECT_EQ(game().saveSquad("1", entries, 1), Outcome::kDone);
+  std::int64_t sold = 0;
+  for (const auto& c : mine)
+    if (std::none_of(entries.begin(), entries.end(), [&](const SquadEntry& e) { return e.cardId == c.id; }))
+      sold += c.face.price;
+  EXPECT_EQ(game().saveSquad("1", entries, 1), Outcome::kDone);  // the coins stated are not taken
   EXPECT_EQ(game().squad("1")->size(), mine.size() - 1);
   auto after = *game().squad("2");
   ASSERT_EQ(after.size(), theirs.size());
@@ -93,7 +97,7 @@ TEST_P(GameServiceTest, SquadSaveTouchesOnlyTheOwnersCards) {
   // A save that would break the lineup is refused whole.
   EXPECT_EQ(game().saveSquad("1", {}, 99), Outcome::kRejected);
   EXPECT_EQ(game().squad("1")->size(), mine.size() - 1);
-  EXPECT_EQ(game().club("1")->coins, 1);
+  EXPECT_EQ(game().club("1")->coins, kStartingCoins + sold);
 }
 
 TEST_P(GameServiceTest, AMatchFieldsBothLineupsAndClosesOnceUnderConcurrentCopies) {
@@ -131,13 +135,29 @@ TEST_P(GameServiceTest, AMatchFieldsBothLineupsAndClosesOnceUnderConcurrentCopie
   EXPECT_EQ(home.empty() ? row.secondGoals : row.firstGoals, 3);
 }
 
-TEST_P(GameServiceTest, AChestBeyondTheSquadLimitIsRefused) {
+TEST_P(GameServiceTest, AChestBeyondTheSquadLimitOrTheCoinsIsRefusedWithoutACharge) {
   game().identity("8");
+  // Coins for every chest up to the limit and one more.
+  const std::int64_t plenty = 2500 * (kSquadLimit + 1);
+  store().write([&](StoreWriter& w) {
+    ClubRecord c = *w.clubByPlayer("8");
+    c.coins = plenty;
+    w.updateClub(c);
+  });
   auto squad = game().squad("8")->size();
-  for (std::size_t i = squad; i < static_cast<std::size_t>(kSquadLimit); ++i)
-    ASSERT_EQ(game().buyChest("8", 1, 2, static_cast<std::int64_t>(5000 - i)).outcome, Outcome::kDone);
-  EXPECT_EQ(game().buyChest("8", 1, 2, 1).outcome, Outcome::kRejected);
+  std::int64_t coins = plenty;
+  for (std::size_t i = squad; i < static_cast<std::size_t>(kSquadLimit); ++i) {
+    coins -= 2500;
+    ASSERT_EQ(game().buyChest("8", 10, 15, coins).outcome, Outcome::kDone);
+  }
+  EXPECT_EQ(game().buyChest("8", 10, 15, coins - 2500).outcome, Outcome::kRejected);
   EXPECT_EQ(game().squad("8")->size(), static_cast<std::size_t>(kSquadLimit));
+  EXPECT_EQ(game().club("8")->coins, coins);
+
+  game().identity("9");  // 10000 coins: not enough for the 15000 chest
+  EXPECT_EQ(game().buyChest("9", 25, 30, 0).outcome, Outcome::kRejected);
+  EXPECT_EQ(game().club("9")->coins, kStartingCoins);
+  EXPECT_EQ(game().squad("9")->size(), 17u);
 }
 
 TEST_P(GameServiceTest, AccountsSurviveARestart) {

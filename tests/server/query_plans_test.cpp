@@ -59,7 +59,7 @@ class QueryPlans : public ::testing::Test {
     for (const auto& c : squad) keep.push_back({c.id, c.lineup});
     keep.pop_back();  // sells a reserve
     game.saveSquad("1", keep, 12000);
-    game.buyChest("1", 1, 5, 11000);
+    game.buyChest("1", 10, 15, 9500);
     game.saveShirt("1", {3, 4, 5}, "Club Nuevo");
     game.club("1");
     game.table("1");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "support.h"
@@ -32,6 +33,12 @@ std::string clubOf(const std::string& id) {
 std::string identity(const TestServer& s, const std::string& id) {
   s.call("crearIdentidad", "idJugador=" + id);
   return "idJugador=" + id;
+}
+
+// What each player's prepared squad save sells for.
+std::map<std::string, long long>& soldFor() {
+  static std::map<std::string, long long> sold;
+  return sold;
 }
 
 const std::vector<ResendCase>& cases() {
@@ -89,17 +96,20 @@ const std::vector<ResendCase>& cases() {
          for (const auto& c : cards) {
            if (!c.lineup && sold < 3) {
              ++sold;
+             soldFor()[id] += c.price;
              continue;
            }
            kept.push_back(c);
          }
-         return squadQuery(id, kept, 11000);
+         return squadQuery(id, kept, 10000 + soldFor()[id]);
        },
        [](const TestServer& s, const std::string& id) {
+         // Three cards sold, each paid once.
+         long long coins = std::stoll(s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"));
          return s.scalar("SELECT count(*) FROM cards WHERE club_id = " + clubOf(id)) + "/" +
-                s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'");
+                std::to_string(coins - 10000 - soldFor()[id]);
        },
-       "14/11000"},
+       "14/0"},
       {"cofre2", "cofre2",
        [](const TestServer& s, const std::string& id) {
          identity(s, id);

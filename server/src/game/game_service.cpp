@@ -6,6 +6,7 @@
 #include <set>
 
 #include "cartas/server/resend.h"
+#include "protocol/chests.h"
 
 namespace server {
 namespace {
@@ -66,6 +67,19 @@ Clock systemClock() {
                std::chrono::system_clock::now().time_since_epoch())
         .count();
   };
+}
+
+void GameService::corrected(std::string_view what, const ClubRecord& club, std::int64_t stated,
+                            std::int64_t reckoned) {
+  // Counted once per run of the transaction; a retried run may count again,
+  // which only over-reports.
+  ++corrections_;
+  // Both corrections made today are of the coin balance.
+  if (events_) events_->valueReckonedDifferently("dinero");
+  if (warn_)
+    warn_("reckoned " + std::string(what) + " differs from the request: club=" +
+          std::to_string(club.id) + " stated=" + std::to_string(stated) +
+          " stored=" + std::to_string(reckoned));
 }
 
 void GameService::remember(StoreWriter& w, WriteRecord record) {
@@ -277,12 +291,15 @@ Outcome GameService::saveSquad(const std::string& pid, const std::vector<SquadEn
       if (k == keep.end()) w.deleteCard(c.id);
       else if (k->second != c.lineup) w.setLineup(c.id, k->second);
     }
+    // The coins are the server's: what it held plus the price of each card
+    // sold, as it stored that price.
     std::int64_t before = club->coins;
-    club->coins = coins;
+    club->coins = before + now.priceOfCardsLeftOut;
+    if (club->coins != coins) corrected("squad-save coins", *club, coins, club->coins);
     ++club->squadVersion;
     w.updateClub(*club);
     remember(w, {0, club->id, std::string(resend::kSquad), request, resend::coinsText(before),
-                 resend::coinsText(coins), "", 0});
+                 resend::coinsText(club->coins), "", 0});
     return Outcome::kDone;
   });
 }
@@ -290,6 +307,8 @@ Outcome GameService::saveSquad(const std::string& pid, const std::vector<SquadEn
 ChestOutcome GameService::buyChest(const std::string& pid, int minLevel, int maxLevel,
                                    std::int64_t balance) {
   std::string request = chestRequest(minLevel, maxLevel, balance);
+  // Only the shop's chests are sold, each at its price.
+  const auto chest = protocol::chestFor(minLevel, maxLevel);
   return writeIn(storage_, [&](StoreWriter& w) {
     ChestOutcome out;
     auto club = w.clubByPlayer(pid);
@@ -297,23 +316,31 @@ ChestOutcome GameService::buyChest(const std::string& pid, int minLevel, int max
       out.outcome = Outcome::kNoPlayer;
       return out;
     }
+    if (!chest) {
+      out.outcome = Outcome::kRejected;
+      return out;
+    }
     if (auto copied = resend::chestCopied(w.writes(club->id), request, balance, club->coins)) {
       out.outcome = Outcome::kRepeated;
       out.card = cardFromText(copied->reply);
       return out;
     }
-    if (w.cards(club->id).size() >= static_cast<std::size_t>(kSquadLimit)) {
+    // A squad at its limit, or coins short of the price: nothing is bought
+    // and nothing is charged.
+    if (w.cards(club->id).size() >= static_cast<std::size_t>(kSquadLimit) ||
+        club->coins < chest->price) {
       out.outcome = Outcome::kRejected;
       return out;
     }
     out.card = rules_.chestCard(minLevel, maxLevel);
     w.insertCard(club->id, out.card, false);
     std::int64_t before = club->coins;
-    club->coins = balance;
+    club->coins = before - chest->price;
+    if (club->coins != balance) corrected("chest balance", *club, balance, club->coins);
     ++club->squadVersion;
     w.updateClub(*club);
     remember(w, {0, club->id, std::string(resend::kChest), request, resend::coinsText(before),
-                 resend::coinsText(balance), cardText(out.card), 0});
+                 resend::coinsText(club->coins), cardText(out.card), 0});
     out.outcome = Outcome::kDone;
     return out;
   });

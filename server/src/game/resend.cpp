@@ -32,7 +32,7 @@ std::optional<WriteRecord> chestCopied(const std::vector<WriteRecord>& kept,
   // Coins came back (a match, a sale) to where a second purchase of the same
   // chest at the same price starts: treat it as one. Were it a late copy,
   // the player pays the chest's price for a card, so loses nothing.
-  std::int64_t price = coinsOf(same->before) - balance;
+  std::int64_t price = coinsOf(same->before) - coinsOf(same->after);
   if (price > 0 && coinsNow - balance == price) return std::nullopt;
   return *same;
 }

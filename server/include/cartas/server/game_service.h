@@ -5,6 +5,7 @@
 // results, squad saves, chests, shirts, the league table and the result
 // lists, and how a copy of a request is told from a new one (resend.h).
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -92,10 +93,18 @@ class GameEvents {
 using Clock = std::function<std::int64_t()>;
 Clock systemClock();
 
+// Receives one line for each request whose stated value the service did not
+// take (it stores its own reckoning instead). Names the club by its number,
+// never the player id.
+using Warn = std::function<void(const std::string&)>;
+
 class GameService {
  public:
-  GameService(Storage& storage, Rules& rules, Clock clock = systemClock())
-      : storage_(storage), rules_(rules), clock_(std::move(clock)) {}
+  GameService(Storage& storage, Rules& rules, Clock clock = systemClock(), Warn warn = {})
+      : storage_(storage), rules_(rules), clock_(std::move(clock)), warn_(std::move(warn)) {}
+
+  // How many stated values have been replaced by the service's own.
+  std::uint64_t corrections() const { return corrections_.load(); }
 
   // Finds the account, creating it on first contact. Pays the social-link
   // bonus once if the id was noted as a social id.
@@ -125,11 +134,15 @@ class GameService {
  private:
   std::int64_t createHumanClub(StoreWriter& w, const std::string& playerId);
   void remember(StoreWriter& w, WriteRecord record);
+  void corrected(std::string_view what, const ClubRecord& club, std::int64_t stated,
+                 std::int64_t reckoned);
 
   Storage& storage_;
   Rules& rules_;
   Clock clock_;
   GameEvents* events_ = nullptr;
+  Warn warn_;
+  std::atomic<std::uint64_t> corrections_{0};
 };
 
 }  // namespace server
