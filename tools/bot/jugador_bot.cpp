@@ -1,5 +1,6 @@
 #include "tools/bot/jugador_bot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -40,7 +41,39 @@ std::string JugadorBot::idJugador() {
   return s.texto(game::claves::config::idJugador, "");
 }
 
-void JugadorBot::frame() { motor_.frame(); }
+void JugadorBot::frame() {
+  motor_.frame();
+  ++frames_;
+}
+
+void JugadorBot::anotarTurno(int turno) {
+  std::string l = "turn " + std::to_string(turno) + " frame " + std::to_string(frames_);
+  if (auto* marcador = motor_.find<game::panelMarcadorPartido>())
+    l += " score " + std::to_string(marcador->marcador1) + "-" + std::to_string(marcador->marcador2);
+  std::vector<game::cartaJugador*> propias = motor_.all<game::cartaJugador>();
+  std::sort(propias.begin(), propias.end(), [](auto* a, auto* b) { return a->indice < b->indice; });
+  l += " own";
+  for (const auto* c : propias)
+    l += " " + std::to_string(c->indice) + ":" + std::to_string(c->nivel) + "/" + std::to_string(c->forma) +
+         (c->destruir ? "x" : "");
+  if (auto* m = motor_.find<game::descargarMazo>()) {
+    l += " rival";
+    for (int i = 1; i <= 11; ++i)
+      l += " " + std::to_string(m->nivel2[i]) + "/" + std::to_string(m->forma2[i]) + (m->expulsado2[i] ? "x" : "");
+    l += " attack " + std::to_string(m->ataque) + " defence " + std::to_string(m->defensa);
+  }
+  jugadas_.push_back(std::move(l));
+}
+
+void JugadorBot::anotarFinal() {
+  game::Guardado s(ini_);
+  std::string l = "end frame " + std::to_string(frames_);
+  for (const auto& k : {game::claves::config::exp, game::claves::config::dinero, game::claves::config::nivel,
+                        game::claves::part::ataque, game::claves::part::defensa, game::claves::part::gf,
+                        game::claves::part::gc, game::claves::part::resul})
+    l += " " + std::to_string(static_cast<long long>(s.numero(k, -1)));
+  jugadas_.push_back(std::move(l));
+}
 
 void JugadorBot::pulsar(const platform::Instance& i) {
   motor_.pointer({platform::PointerEvent::Kind::Move, i.x, i.y});
@@ -148,6 +181,7 @@ bool JugadorBot::jugarTurno(std::string& fallo) {
     fallo = "turn " + std::to_string(turno) + " never ended";
     return false;
   }
+  anotarTurno(turno);
   return true;
 }
 
@@ -200,6 +234,7 @@ Resultado JugadorBot::partido() {
     return r;
   }
   frame();
+  anotarFinal();
   if (auto* panel = motor_.find<game::panelMenuInfo>()) {
     r.monedas = panel->dinero;
     r.nivel = panel->nivel;

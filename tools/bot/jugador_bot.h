@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/shell/juego.h"
 #include "platform/clock.h"
@@ -53,7 +54,18 @@ class JugadorBot {
 
   std::string idJugador();
 
+  // One line per turn and per match end: the frame it ended on, the score, and
+  // every card of both sides as it then stands. Two builds that play the same
+  // seed against the same replies write the same lines, move for move.
+  const std::vector<std::string>& jugadas() const { return jugadas_; }
+  // The game reseeds at times from the system; pinned, it reseeds to the same
+  // value, so that a run repeats.
+  platform::Random& azar() { return azar_; }
+
  private:
+  void anotarTurno(int turno);
+  void anotarFinal();
+
   void frame();
   void pulsar(const platform::Instance& i);
   void soltar(const platform::Instance& i);
@@ -83,6 +95,8 @@ class JugadorBot {
   platform::Services servicios_;
   platform::Engine motor_;
   game::Juego juego_;
+  long frames_ = 0;
+  std::vector<std::string> jugadas_;
 };
 
 }  // namespace bot
