@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/match/finalizar_partido.h"
+#include "game/match/reglas.h"
 #include "game/shell/guardado.h"
 #include "game/shell/panel_menu_info.h"
 #include "game/shell/redondeo.h"
@@ -14,10 +15,6 @@
 namespace game {
 
 namespace {
-constexpr int kExperPorNivel = 2500;
-constexpr int kPorJugada = 20;
-constexpr int kPorExtra = 250;  // unbeaten, or five goals and more
-constexpr int kPrima[3] = {300, 150, 5};
 constexpr platform::Color kGris{128, 128, 128};
 constexpr platform::Color kAmarilloChispa{255, 255, 0};
 constexpr platform::Color kCian{0, 255, 255};
@@ -62,32 +59,20 @@ void mostrarAnalisis::calcular() {
   gf = redondear(s.numero(claves::part::gf, 5));
   gc = redondear(s.numero(claves::part::gc, 2));
 
-  // Unbeaten in the football sense: no goal conceded, roulette goals included.
-  imbatido = gc == 0 ? 1 : 0;
-  goleada = gf > 4 ? 1 : 0;
-  resul = gf > gc ? 0 : gf == gc ? 1 : 2;
-  prima = kPrima[resul];
-  valoracion = ataque + defensa + imbatido + goleada;
-  maxExper = static_cast<std::int64_t>(nivel) * kExperPorNivel;
-  totalExper = kPorJugada * ataque + kPorJugada * defensa + kPorExtra * imbatido +
-               kPorExtra * goleada + prima;
-
-  const std::int64_t dineroNuevo = sumar64(dinero, totalExper);
-  std::int64_t experNueva = sumar64(exper, totalExper);
-  int nivelNuevo = nivel;
-  int aumento = 0;
-  // One level at most, and what lies past the threshold is lost.
-  if (experNueva > maxExper) {
-    ++nivelNuevo;
-    experNueva = 0;
-    aumento = 1;
-  }
-  trace(std::to_string(experNueva));
-  s.escribir(claves::config::exp, static_cast<double>(experNueva));
-  s.escribir(claves::config::dinero, static_cast<double>(dineroNuevo));
-  s.escribir(claves::config::nivel, nivelNuevo);
-  s.escribir(claves::part::resul, resul);
-  s.escribir(claves::part::aumento, aumento);
+  const Recompensa r = recompensa(ataque, defensa, gf, gc, exper, dinero, nivel);
+  imbatido = r.imbatido;
+  goleada = r.goleada;
+  resul = r.resul;
+  prima = r.prima;
+  valoracion = r.valoracion;
+  maxExper = r.maxExper;
+  totalExper = r.totalExper;
+  trace(std::to_string(r.experNueva));
+  s.escribir(claves::config::exp, static_cast<double>(r.experNueva));
+  s.escribir(claves::config::dinero, static_cast<double>(r.dineroNuevo));
+  s.escribir(claves::config::nivel, r.nivelNuevo);
+  s.escribir(claves::part::resul, r.resul);
+  s.escribir(claves::part::aumento, r.aumento);
 }
 
 void mostrarAnalisis::subirResultado() {

@@ -26,15 +26,9 @@ camisetaPartido leerCamiseta(Guardado& s, const claves::ClaveNumero& d, const cl
 
 descargarMazo::descargarMazo(Juego& j) : Controlador(j, std::string(kFila.nombre), kFila.limite) {}
 
-bool descargarMazo::puedeJugar(int pos) const {
-  return turno % 2 == 1 ? (pos == 3 || pos == 4) : (pos == 1 || pos == 2);
-}
-
 void descargarMazo::onCreate() {
   g().seleccionada = 0;
-  turno = 1;
-  ataque = 0;
-  defensa = 0;
+  static_cast<Partido&>(*this) = Partido{};
   std::string idPartido;
   {
     Guardado s(j.s.ini);
@@ -63,26 +57,21 @@ void descargarMazo::atenderRespuesta() {
     c->nombre = std::move(nombre);
     c->clima = clima;
     c->forma = c->formaMax = forma;
-    c->nivel = c->nivelMax = nivel;
+    c->nivelMax = clima == tiempo ? 2 * nivel : nivel;
+    c->nivel = nivelInicial(nivel, forma, clima, tiempo);
     c->tipoD = camiseta1.tipoD;
     c->c1 = camiseta1.c1;
     c->c2 = camiseta1.c2;
-    if (clima == tiempo) {
-      c->nivelMax *= 2;
-      c->nivel = c->nivelMax;
-    }
-    c->nivel = escalarPorForma(c->nivel, c->forma);
   }
   cambiarCartasPos(j, 1);
 
   for (int i = 1; i <= 11; ++i) {
-    nivel2[i] = l.entero("nivel");
+    const int nivel = l.entero("nivel");
     forma2[i] = l.entero("forma");
     nombre2[i] = l.texto("nombre");
     pos2[i] = l.entero("pos");
     clima2[i] = l.entero("clima");
-    if (clima2[i] == tiempo) nivel2[i] *= 2;
-    nivel2[i] = escalarPorForma(nivel2[i], forma2[i]);
+    nivel2[i] = nivelInicial(nivel, forma2[i], clima2[i], tiempo);
     expulsado2[i] = 0;
     formaMax2[i] = forma2[i];
     nivelMax2[i] = nivel2[i];

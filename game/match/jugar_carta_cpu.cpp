@@ -15,16 +15,6 @@ namespace game {
 namespace {
 constexpr float kVelocidadAnimacion = 0.2f;
 
-// The computer defends with goalkeepers and defenders while the player
-// attacks, and attacks with midfielders and forwards while the player defends.
-bool posicionDelRival(int turno, int pos) {
-  return turno % 2 == 1 ? (pos == 1 || pos == 2) : (pos == 3 || pos == 4);
-}
-
-bool aceptable(const descargarMazo& m, int i, int excluida) {
-  return i != excluida && m.expulsado2[i] == 0 && posicionDelRival(m.turno, m.pos2[i]);
-}
-
 template <class F>
 void enHuecos(Juego& j, int desde, int hasta, F f) {
   for (int n = desde; n <= hasta; ++n)
@@ -42,15 +32,7 @@ int elegirCartaRival(Juego& j, const descargarMazo& m, int numeroHueco) {
   int excluida = 0;
   if (numeroHueco == 4)
     if (const cartaObjetivo* primero = buscarCartaObjetivo(j, 3)) excluida = primero->indice;
-  // Drawing until a card fits would never end once none is left (a lineup
-  // short of defenders, or thinned out by send-offs), so look first.
-  bool alguna = false;
-  for (int i = 1; i <= 11; ++i) alguna = alguna || aceptable(m, i, excluida);
-  if (!alguna) return 0;
-  for (;;) {
-    const int i = redondear(j.s.random.real(1, 11));
-    if (aceptable(m, i, excluida)) return i;
-  }
+  return elegirRival(m, excluida, [&j] { return redondear(j.s.random.real(1, 11)); });
 }
 
 jugarCartaCPU::jugarCartaCPU(Juego& j) : baseJugarCartaCPU(j) {}
@@ -105,21 +87,12 @@ void jugarCartaCPU::comparar() {
   descargarMazo* m = j.buscar<descargarMazo>();
   panelMarcadorPartido* marcador = j.buscar<panelMarcadorPartido>();
   if (!m || !marcador) return;
-  const int jugador = suma(j, 1);
-  const int rival = suma(j, 3);
-  // An equal sum always goes to the side that defends.
-  if (m->turno % 2 == 1) {
-    if (jugador > rival) {
-      ++marcador->marcador1;
-      ++m->ataque;
-      j.crear<celebracionGol>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
-    }
-  } else if (jugador < rival) {
-    ++marcador->marcador2;
+  const Jugada jugada = decidirGol(m->turno, suma(j, 1), suma(j, 3));
+  anotar(*m, jugada);
+  if (jugada.golJugador) ++marcador->marcador1;
+  if (jugada.golRival) ++marcador->marcador2;
+  if (jugada.golJugador || jugada.golRival)
     j.crear<celebracionGol>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
-  } else {
-    ++m->defensa;
-  }
 }
 
 void jugarCartaCPU::cansar() {
@@ -127,8 +100,9 @@ void jugarCartaCPU::cansar() {
     j.crear<animacionBajar>(o.x, o.y);
     // An empty slot has no card to tire; scaling its level 0 would make it 1.
     if (o.ocupado != 1) return;
-    o.forma = std::max(0, o.forma - 50);
-    o.nivel = escalarPorForma(o.nivel, o.forma);
+    const Estado e = game::cansar({o.nivel, o.forma});
+    o.nivel = e.nivel;
+    o.forma = e.forma;
   });
 }
 

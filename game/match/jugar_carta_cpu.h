@@ -27,10 +27,9 @@ class jugarCartaCPU : public baseJugarCartaCPU {
   void devolver();
 };
 
-// Picks an opponent card for the computer's slot `numeroHueco` (3 or 4): an
-// index drawn from 1 to 11, drawn again until the card fits the turn, is not
-// sent off and, for the second slot, is not the first slot's card. Returns 0
-// when no card fits at all; the slot then stays empty and counts level 0.
+// Picks an opponent card for the computer's slot `numeroHueco` (3 or 4) with
+// the game's random source (see elegirRival); for the second slot the first
+// slot's card is out. 0 when no card fits: the slot stays empty, level 0.
 int elegirCartaRival(Juego& j, const descargarMazo& m, int numeroHueco);
 
 // What the ball calls to start a turn.

@@ -16,10 +16,10 @@ void cambiarCartasPos(Juego& j, int p) {
   const int turno = m ? m->turno : 1;
   // Only the turn's positions may show: defending turns keep to goalkeepers and
   // defenders, attacking turns to midfielders and forwards.
-  if (turno % 2 == 0 && p >= 3) {
+  if (!atacaJugador(turno) && p >= 3) {
     p = 1;
     if (lista) lista->pos = 1;
-  } else if (turno % 2 == 1 && p <= 2) {
+  } else if (atacaJugador(turno) && p <= 2) {
     p = 3;
     if (lista) lista->pos = 3;
   }

@@ -2,9 +2,11 @@
 // Everything of the match screen in one include.
 //
 // What the turn sequencer and the roulette work with:
-// - descargarMazo (j.buscar<descargarMazo>()): turno, ataque, defensa, exper,
-//   dinero, camiseta1/camiseta2, the opponent arrays nombre2 .. expulsado2
-//   indexed 1..11, puedeJugar(pos) for the turn's positions, and the hook
+// - reglas.h: the match as a value (Partido) and the rules over it; every
+//   rule is written there once and the objects below only show and feed it.
+// - descargarMazo (j.buscar<descargarMazo>()): the Partido of this screen
+//   (turno, ataque, defensa, exper, dinero, the shirts, the opponent arrays
+//   nombre2 .. expulsado2 indexed 1..11, puedeJugar(pos)) and the hook
 //   crearSecuenciador (secuenciador.h).
 // - cartaObjetivo 1..4 (buscarCartaObjetivo(j, n)): the slot fields, tomar(),
 //   tomarRival(i), vaciar(); xOrigen/yOrigen for putting a slot back.
@@ -21,5 +23,6 @@
 #include "game/match/carta_objetivo.h"
 #include "game/match/descargar_mazo.h"
 #include "game/match/disposicion.h"
+#include "game/match/reglas.h"
 #include "game/match/secuenciador.h"
 #include "game/match/tablero.h"

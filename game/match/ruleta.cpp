@@ -37,8 +37,6 @@ bool suenaTic(int v) {
   return v % 12 == 0;
 }
 
-int mitad(int v) { return std::max(1, redondear(v / 2.0)); }
-
 cartaJugador* cartaConIndice(Juego& j, int indice) {
   for (cartaJugador* c : j.eng.all<cartaJugador>())
     if (indice != 0 && c->indice == indice && c->destruir == 0) return c;
@@ -77,7 +75,7 @@ void ruletaJuego::onCreate() {
 void ruletaJuego::elegirObjetivo() {
   const descargarMazo* m = j.buscar<descargarMazo>();
   if (!m) return;
-  delJugador = m->turno % 2 == 1;
+  delJugador = atacaJugador(m->turno);
   if (delJugador) {
     std::vector<cartaJugador*> quedan;
     for (cartaJugador* c : j.eng.all<cartaJugador>())
@@ -99,13 +97,8 @@ void ruletaJuego::elegirObjetivo() {
     c2 = c.c2;
     objetivo = c.indice;
   } else {
-    bool alguna = false;
-    for (int i = 1; i <= 11; ++i) alguna = alguna || m->expulsado2[i] == 0;
-    if (!alguna) return;
-    int i = 0;
-    do {
-      i = redondear(azar().real(1, 11));
-    } while (m->expulsado2[i] != 0);
+    const int i = objetivoRival(*m, [this] { return redondear(azar().real(1, 11)); });
+    if (i == 0) return;
     pos = m->pos2[i];
     nivel = m->nivel2[i];
     forma = m->forma2[i];
@@ -190,6 +183,7 @@ void ruletaJuego::aplicarResultado() {
   if (delJugador && !c) return;
   int& nivelCarta = delJugador ? c->nivel : m->nivel2[indiceRival];
   int& formaCarta = delJugador ? c->forma : m->forma2[indiceRival];
+  Estado e;
   switch (estado) {
     case kEliminar:
       if (delJugador)
@@ -199,19 +193,16 @@ void ruletaJuego::aplicarResultado() {
       j.crear<animacionEliminar>(cx, y);
       return;
     case kSubir:
-      // The maximum never changes in a match, so a second boost gives the same.
-      nivelCarta = 2 * (delJugador ? c->nivelMax : nivelMax2);
-      formaCarta = delJugador ? c->formaMax : formaMax2;
+      e = subir(delJugador ? Estado{c->nivelMax, c->formaMax} : Estado{nivelMax2, formaMax2});
       j.crear<animacionSubir>(cx, y);
       break;
     default:
-      nivelCarta = mitad(nivelCarta);
-      formaCarta = mitad(formaCarta);
+      e = bajar({nivelCarta, formaCarta});
       j.crear<animacionBajar>(cx, y);
       break;
   }
-  nivel = nivelCarta;
-  forma = formaCarta;
+  nivel = nivelCarta = e.nivel;
+  forma = formaCarta = e.forma;
 }
 
 void ruletaJuego::terminar() {
@@ -226,7 +217,7 @@ void ruletaJuego::terminar() {
   ++m->turno;
   if (botonListarPorteros* lista = j.buscar<botonListarPorteros>()) lista->pos = 1;
   cambiarCartasPos(j, 1);
-  if (m->turno <= kUltimoTurno) return;
+  if (!partidoTerminado(m->turno)) return;
 
   const panelMarcadorPartido* marcador = j.buscar<panelMarcadorPartido>();
   {

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/match/reglas.h"
 #include "game/match/secuenciador.h"
 #include "platform/types.h"
 
@@ -26,7 +27,7 @@ class ruletaJuego : public baseRuletaJuego {
   static constexpr float kDistanciaCarta = 310;
   static constexpr int kEsperaResultado = 60;
   static constexpr int kEsperaFin = 90;
-  static constexpr int kUltimoTurno = 8;
+  static constexpr int kUltimoTurno = game::kUltimoTurno;
   // How long the outcome stays written on the target card, in frames.
   static constexpr int kTiempoAviso = 60;
 

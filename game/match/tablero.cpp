@@ -77,7 +77,7 @@ void panelMarcadorPartido::onDraw() {
   const int turno = m ? m->turno : 1;
   centrarTexto(c);
   const float cx = x + 45;
-  textoColor(c, cx, y - 23, 0, turno % 2 == 1 ? "ATACAS" : "DEFIENDES", kAmarillo, platform::kBlack,
+  textoColor(c, cx, y - 23, 0, atacaJugador(turno) ? "ATACAS" : "DEFIENDES", kAmarillo, platform::kBlack,
              platform::kFuenteAmistoso50);
   textoColor(c, cx, y + 13, 0, std::to_string(marcador1) + " - " + std::to_string(marcador2),
              kAmarillo, platform::kBlack, platform::kFuenteAmistoso50);

@@ -1,0 +1,102 @@
+#include "game/match/reglas.h"
+
+#include <algorithm>
+
+#include "game/shell/redondeo.h"
+
+namespace game {
+
+namespace {
+constexpr int kExperPorNivel = 2500;
+constexpr int kPrima[3] = {300, 150, 5};
+constexpr int kCansancio = 50;
+
+int mitad(int v) { return std::max(1, redondear(v / 2.0)); }
+
+bool rivalPuede(const Partido& p, int i, int excluida) {
+  return i != excluida && p.expulsado2[i] == 0 && posicionQueJuega(!atacaJugador(p.turno), p.pos2[i]);
+}
+}  // namespace
+
+bool atacaJugador(int turno) { return turno % 2 == 1; }
+
+bool posicionQueJuega(bool ataca, int pos) { return ataca ? (pos == 3 || pos == 4) : (pos == 1 || pos == 2); }
+
+bool Partido::puedeJugar(int pos) const { return posicionQueJuega(atacaJugador(turno), pos); }
+
+bool partidoTerminado(int turno) { return turno > kUltimoTurno; }
+
+int nivelInicial(int nivel, int forma, int clima, int tiempo) {
+  return escalarPorForma(clima == tiempo ? nivel * 2 : nivel, forma);
+}
+
+Jugada decidirGol(int turno, int sumaJugador, int sumaRival) {
+  Jugada j;
+  if (atacaJugador(turno)) {
+    j.golJugador = j.ataque = sumaJugador > sumaRival;
+  } else {
+    j.golRival = sumaJugador < sumaRival;
+    j.defensa = !j.golRival;
+  }
+  return j;
+}
+
+void anotar(Partido& p, const Jugada& j) {
+  if (j.ataque) ++p.ataque;
+  if (j.defensa) ++p.defensa;
+}
+
+Estado cansar(Estado e) {
+  e.forma = std::max(0, e.forma - kCansancio);
+  e.nivel = escalarPorForma(e.nivel, e.forma);
+  return e;
+}
+
+int elegirRival(const Partido& p, int excluida, const Sorteo& sacar) {
+  bool alguna = false;
+  for (int i = 1; i <= 11; ++i) alguna = alguna || rivalPuede(p, i, excluida);
+  if (!alguna) return 0;
+  for (;;) {
+    const int i = sacar();
+    if (rivalPuede(p, i, excluida)) return i;
+  }
+}
+
+int objetivoRival(const Partido& p, const Sorteo& sacar) {
+  bool alguna = false;
+  for (int i = 1; i <= 11; ++i) alguna = alguna || p.expulsado2[i] == 0;
+  if (!alguna) return 0;
+  int i = 0;
+  do {
+    i = sacar();
+  } while (p.expulsado2[i] != 0);
+  return i;
+}
+
+Estado subir(Estado maximo) { return {2 * maximo.nivel, maximo.forma}; }
+
+Estado bajar(Estado e) { return {mitad(e.nivel), mitad(e.forma)}; }
+
+Recompensa recompensa(int ataque, int defensa, int gf, int gc, std::int64_t exper, std::int64_t dinero,
+                      int nivel) {
+  Recompensa r;
+  r.imbatido = gc == 0 ? 1 : 0;
+  r.goleada = gf > 4 ? 1 : 0;
+  r.resul = gf > gc ? 0 : gf == gc ? 1 : 2;
+  r.prima = kPrima[r.resul];
+  r.valoracion = ataque + defensa + r.imbatido + r.goleada;
+  r.maxExper = static_cast<std::int64_t>(nivel) * kExperPorNivel;
+  r.totalExper = kPorJugada * ataque + kPorJugada * defensa + kPorExtra * r.imbatido + kPorExtra * r.goleada + r.prima;
+  r.dineroNuevo = sumar64(dinero, r.totalExper);
+  r.experNueva = sumar64(exper, r.totalExper);
+  r.nivelNuevo = nivel;
+  // One level at most, and what lies past the threshold is lost.
+  if (r.experNueva > r.maxExper) {
+    ++r.nivelNuevo;
+    r.experNueva = 0;
+    r.aumento = 1;
+  }
+  return r;
+}
+
+}  // namespace game
