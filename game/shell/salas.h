@@ -5,31 +5,34 @@ namespace game {
 
 class Juego;
 
-// The eighteen screens of the game.
-enum Sala : int {
-  r_inicio,
-  r_facebook,
-  r_sinFacebook,
-  r_conFacebook,
-  r_menu,
-  r_versus,
-  r_juegoCartas,
-  r_analisis,
-  r_finalizarPartido,
-  r_gestionMazo,
-  r_guardarMazo,
-  r_cofres,
-  r_abrirCofre,
-  r_camisetas,
-  r_guardarCamiseta,
-  r_clasificacion,
-  r_partidosCasa,
-  r_partidosFuera,
-  kNumSalas
-};
+// The game's screens, each listed once, in order. The enum, the builders'
+// declarations and the catalogue all come from this list; a screen's builder
+// poblar_<name> is defined beside its objects, in its subsystem.
+#define CARTAS_SALAS(X) \
+  X(r_inicio)           \
+  X(r_facebook)         \
+  X(r_sinFacebook)      \
+  X(r_conFacebook)      \
+  X(r_menu)             \
+  X(r_versus)           \
+  X(r_juegoCartas)      \
+  X(r_analisis)         \
+  X(r_finalizarPartido) \
+  X(r_gestionMazo)      \
+  X(r_guardarMazo)      \
+  X(r_cofres)           \
+  X(r_abrirCofre)       \
+  X(r_camisetas)        \
+  X(r_guardarCamiseta)  \
+  X(r_clasificacion)    \
+  X(r_partidosCasa)     \
+  X(r_partidosFuera)
 
-// One line per screen: its name and who places its fixed set of objects. Each
-// subsystem defines the builders of its own screens.
+#define CARTAS_SALA_ENUM(s) s,
+enum Sala : int { CARTAS_SALAS(CARTAS_SALA_ENUM) kNumSalas };
+#undef CARTAS_SALA_ENUM
+
+// One line per screen: its name and who places its fixed set of objects.
 struct FilaCatalogo {
   Sala sala;
   std::string_view nombre;
@@ -39,24 +42,8 @@ struct FilaCatalogo {
 const FilaCatalogo& catalogo(Sala s);
 std::string_view nombreSala(int s);
 
-// Builders, one per screen, defined beside the screen's objects.
-void poblar_r_inicio(Juego&);
-void poblar_r_facebook(Juego&);
-void poblar_r_sinFacebook(Juego&);
-void poblar_r_conFacebook(Juego&);
-void poblar_r_menu(Juego&);
-void poblar_r_versus(Juego&);
-void poblar_r_juegoCartas(Juego&);
-void poblar_r_analisis(Juego&);
-void poblar_r_finalizarPartido(Juego&);
-void poblar_r_gestionMazo(Juego&);
-void poblar_r_guardarMazo(Juego&);
-void poblar_r_cofres(Juego&);
-void poblar_r_abrirCofre(Juego&);
-void poblar_r_camisetas(Juego&);
-void poblar_r_guardarCamiseta(Juego&);
-void poblar_r_clasificacion(Juego&);
-void poblar_r_partidosCasa(Juego&);
-void poblar_r_partidosFuera(Juego&);
+#define CARTAS_SALA_POBLAR(s) void poblar_##s(Juego&);
+CARTAS_SALAS(CARTAS_SALA_POBLAR)
+#undef CARTAS_SALA_POBLAR
 
 }  // namespace game
