@@ -48,7 +48,14 @@ void Engine::adopt(std::unique_ptr<Instance> obj, float x, float y) {
   obj->serial_ = ++serial_;
   Instance* raw = obj.get();
   joining_.push_back(std::move(obj));
+  if (!building_) link(*raw);
   raw->onCreate();
+}
+
+void Engine::link(Instance& i) {
+  if (i.linked_) return;
+  i.linked_ = true;
+  i.onLinked();
 }
 
 void Engine::merge() {
@@ -94,7 +101,10 @@ void Engine::applyRoomChange() {
 void Engine::enter(int room) {
   room_ = room;
   ++roomEntries_;
+  building_ = true;
   if (builder_) builder_(room);
+  building_ = false;
+  for (Instance* i : ordered()) link(*i);
 }
 
 bool Engine::each(const std::function<void(Instance&)>& fn) {

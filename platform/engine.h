@@ -31,6 +31,11 @@ class Instance {
   virtual void onHttp(const HttpEvent&) {}
   virtual void onDialog(const DialogEvent&) {}
   virtual void onDestroy() {}
+  // Runs once, when the room's fixed objects all exist: for the objects the
+  // room's builder made, after it has run (so after their onCreate); for
+  // objects made later, before their onCreate. The place to take references
+  // to the room's fixed objects.
+  virtual void onLinked() {}
 
   // The area used for presses, leaves and overlap tests. By default the sprite's
   // size times the scale, centred on the position.
@@ -56,6 +61,7 @@ class Instance {
   Engine* engine_ = nullptr;
   bool alive_ = true;
   bool hovered_ = false;
+  bool linked_ = false;
   long serial_ = 0;
 };
 
@@ -126,6 +132,7 @@ class Engine {
 
  private:
   void adopt(std::unique_ptr<Instance> obj, float x, float y);
+  static void link(Instance& i);
   void merge();
   bool changePending() const { return pendingRoom_ >= 0 || ended_; }
   // Runs fn on each live object; stops early and switches room when a handler asks.
@@ -138,6 +145,7 @@ class Engine {
 
   Services& services_;
   RoomBuilder builder_;
+  bool building_ = false;  // the room's builder is running
   std::vector<std::unique_ptr<Instance>> live_;
   std::vector<std::unique_ptr<Instance>> joining_;
   std::vector<PointerEvent> input_;

@@ -31,6 +31,15 @@ cartaObjetivo* buscarCartaObjetivo(Juego& j, int numero) {
   return nullptr;
 }
 
+std::array<cartaObjetivo*, 5> huecosFijos(Juego& j) {
+  std::array<cartaObjetivo*, 5> h{};
+  for (int n = 1; n <= 4; ++n) {
+    h[static_cast<std::size_t>(n)] = buscarCartaObjetivo(j, n);
+    if (!h[static_cast<std::size_t>(n)]) j.faltaFijo("cartaObjetivo " + std::to_string(n));
+  }
+  return h;
+}
+
 void cartaObjetivo::onCreate() {
   sprite = "Spr_cartaReverso";
   imageSpeed = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "game/shell/juego.h"
@@ -46,5 +47,8 @@ class cartaObjetivo : public Objeto {
 
 // cartaObjetivo1..4 by number; nullptr when it does not exist.
 cartaObjetivo* buscarCartaObjetivo(Juego& j, int numero);
+// All four, indexed by number (index 0 unused), for an object's onLinked: the
+// match screen's builder makes them, so a missing one fails loudly.
+std::array<cartaObjetivo*, 5> huecosFijos(Juego& j);
 
 }  // namespace game

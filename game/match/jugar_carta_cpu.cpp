@@ -15,17 +15,6 @@ namespace game {
 namespace {
 constexpr float kVelocidadAnimacion = 0.2f;
 
-template <class F>
-void enHuecos(Juego& j, int desde, int hasta, F f) {
-  for (int n = desde; n <= hasta; ++n)
-    if (cartaObjetivo* o = buscarCartaObjetivo(j, n)) f(*o);
-}
-
-int suma(Juego& j, int primero) {
-  int s = 0;
-  enHuecos(j, primero, primero + 1, [&](cartaObjetivo& o) { s += o.nivel; });
-  return s;
-}
 }  // namespace
 
 int elegirCartaRival(Juego& j, const descargarMazo& m, int numeroHueco) {
@@ -36,6 +25,18 @@ int elegirCartaRival(Juego& j, const descargarMazo& m, int numeroHueco) {
 }
 
 jugarCartaCPU::jugarCartaCPU(Juego& j) : baseJugarCartaCPU(j) {}
+
+void jugarCartaCPU::onLinked() {
+  mazo_ = &j.fijo<descargarMazo>();
+  marcador_ = &j.fijo<panelMarcadorPartido>();
+  huecos_ = huecosFijos(j);
+}
+
+int jugarCartaCPU::suma(int primero) {
+  int s = 0;
+  enHuecos(primero, primero + 1, [&](cartaObjetivo& o) { s += o.nivel; });
+  return s;
+}
 
 void jugarCartaCPU::onCreate() {
   sprite = "Spr_jugarCartaCPU";
@@ -71,32 +72,28 @@ void jugarCartaCPU::onAlarm(int n) {
 }
 
 void jugarCartaCPU::sacarCarta(int numeroHueco) {
-  cartaObjetivo* o = buscarCartaObjetivo(j, numeroHueco);
-  const descargarMazo* m = j.buscar<descargarMazo>();
-  if (!o || !m) return;
-  j.crear<animacionInvocar>(o->x, o->y);
-  const int i = elegirCartaRival(j, *m, numeroHueco);
+  cartaObjetivo& o = *huecos_[static_cast<std::size_t>(numeroHueco)];
+  j.crear<animacionInvocar>(o.x, o.y);
+  const int excluida = numeroHueco == 4 ? huecos_[3]->indice : 0;
+  const int i = elegirRival(*mazo_, excluida, [this] { return redondear(azar().real(1, 11)); });
   if (i == 0)
-    o->vaciar();
+    o.vaciar();
   else
-    o->tomarRival(i);
+    o.tomarRival(i);
 }
 
 void jugarCartaCPU::comparar() {
-  enHuecos(j, 1, 4, [&](cartaObjetivo& o) { j.crear<animacionInvocar>(o.x, o.y); });
-  descargarMazo* m = j.buscar<descargarMazo>();
-  panelMarcadorPartido* marcador = j.buscar<panelMarcadorPartido>();
-  if (!m || !marcador) return;
-  const Jugada jugada = decidirGol(m->turno, suma(j, 1), suma(j, 3));
-  anotar(*m, jugada);
-  if (jugada.golJugador) ++marcador->marcador1;
-  if (jugada.golRival) ++marcador->marcador2;
+  enHuecos(1, 4, [&](cartaObjetivo& o) { j.crear<animacionInvocar>(o.x, o.y); });
+  const Jugada jugada = decidirGol(mazo_->turno, suma(1), suma(3));
+  anotar(*mazo_, jugada);
+  if (jugada.golJugador) ++marcador_->marcador1;
+  if (jugada.golRival) ++marcador_->marcador2;
   if (jugada.golJugador || jugada.golRival)
     j.crear<celebracionGol>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
 }
 
 void jugarCartaCPU::cansar() {
-  enHuecos(j, 1, 4, [&](cartaObjetivo& o) {
+  enHuecos(1, 4, [&](cartaObjetivo& o) {
     j.crear<animacionBajar>(o.x, o.y);
     // An empty slot has no card to tire; scaling its level 0 would make it 1.
     if (o.ocupado != 1) return;
@@ -107,7 +104,7 @@ void jugarCartaCPU::cansar() {
 }
 
 void jugarCartaCPU::devolver() {
-  enHuecos(j, 1, 2, [&](cartaObjetivo& o) {
+  enHuecos(1, 2, [&](cartaObjetivo& o) {
     for (cartaJugador* c : j.eng.all<cartaJugador>()) {
       if (o.indice == 0 || c->indice != o.indice) continue;
       c->forma = o.forma;
@@ -116,11 +113,10 @@ void jugarCartaCPU::devolver() {
     }
     o.vaciar();
   });
-  descargarMazo* m = j.buscar<descargarMazo>();
-  enHuecos(j, 3, 4, [&](cartaObjetivo& o) {
-    if (m && o.indice >= 1 && o.indice <= 11) {
-      m->forma2[o.indice] = o.forma;
-      m->nivel2[o.indice] = o.nivel;
+  enHuecos(3, 4, [&](cartaObjetivo& o) {
+    if (o.indice >= 1 && o.indice <= 11) {
+      mazo_->forma2[o.indice] = o.forma;
+      mazo_->nivel2[o.indice] = o.nivel;
     }
     o.vaciar();
   });

@@ -50,11 +50,18 @@ void centroTablero(Juego& j) {
 
 ruletaJuego::ruletaJuego(Juego& j) : baseRuletaJuego(j) {}
 
+void ruletaJuego::onLinked() {
+  mazo_ = &j.fijo<descargarMazo>();
+  marcador_ = &j.fijo<panelMarcadorPartido>();
+  crono_ = &j.fijo<cronoCartas>();
+  lista_ = &j.fijo<botonListarPorteros>();
+  huecos_ = huecosFijos(j);
+}
+
 void ruletaJuego::onCreate() {
   sprite = "Spr_ruletaJuego";
   depth = 30;
-  const cronoCartas* crono = j.buscar<cronoCartas>();
-  const Ritmo r = ritmo(crono ? crono->numero : 1);
+  const Ritmo r = ritmo(crono_->numero);
   imageSpeed = r.animacion;
   g().velocidadRuleta = r.velocidad;
   g().anguloRuleta = azar().real(0, 360);
@@ -67,14 +74,13 @@ void ruletaJuego::onCreate() {
   j.crear<ruletaSup>(x, y);
   j.crear<flechaRuleta>(x - flechaRuleta::kDistancia, y);
 
-  for (cartaObjetivo* o : j.eng.all<cartaObjetivo>()) o->x = disposicion::kFueraX;
+  for (int n = 1; n <= 4; ++n) huecos_[static_cast<std::size_t>(n)]->x = disposicion::kFueraX;
 
   elegirObjetivo();
 }
 
 void ruletaJuego::elegirObjetivo() {
-  const descargarMazo* m = j.buscar<descargarMazo>();
-  if (!m) return;
+  const descargarMazo* m = mazo_;
   delJugador = atacaJugador(m->turno);
   if (delJugador) {
     std::vector<cartaJugador*> quedan;
@@ -107,11 +113,10 @@ void ruletaJuego::elegirObjetivo() {
     formaMax2 = m->formaMax2[i];
     nivelMax2 = m->nivelMax2[i];
     indiceRival = i;
-    if (const cartaObjetivo* o = buscarCartaObjetivo(j, 3)) {
-      tipoD = o->tipoD;
-      c1 = o->c1;
-      c2 = o->c2;
-    }
+    const cartaObjetivo& o = *huecos_[3];
+    tipoD = o.tipoD;
+    c1 = o.c1;
+    c2 = o.c2;
   }
   hayObjetivo = true;
 }
@@ -164,8 +169,7 @@ void ruletaJuego::onAlarm(int n) {
 void ruletaJuego::aplicarResultado() {
   const float cx = x - kDistanciaCarta;
   j.crear<animacionInvocar>(cx, y);
-  descargarMazo* m = j.buscar<descargarMazo>();
-  panelMarcadorPartido* marcador = j.buscar<panelMarcadorPartido>();
+  descargarMazo* m = mazo_;
   const int estado = g().estadoRuleta;
   if (hayObjetivo && !textoResultado(estado).empty()) {
     avisoResultado = estado;
@@ -173,11 +177,11 @@ void ruletaJuego::aplicarResultado() {
   }
   if (estado == kGol) {
     // The side that attacked this turn scores.
-    if (marcador) ++(delJugador ? marcador->marcador1 : marcador->marcador2);
+    ++(delJugador ? marcador_->marcador1 : marcador_->marcador2);
     centroTablero(j);
     return;
   }
-  if (estado < 0 || estado > 3 || !hayObjetivo || !m) return;
+  if (estado < 0 || estado > 3 || !hayObjetivo) return;
 
   cartaJugador* c = delJugador ? cartaConIndice(j, objetivo) : nullptr;
   if (delJugador && !c) return;
@@ -207,27 +211,27 @@ void ruletaJuego::aplicarResultado() {
 
 void ruletaJuego::terminar() {
   destroy();
-  for (cartaObjetivo* o : j.eng.all<cartaObjetivo>()) {
-    o->x = o->xOrigen;
-    o->y = o->yOrigen;
+  for (int n = 1; n <= 4; ++n) {
+    cartaObjetivo& o = *huecos_[static_cast<std::size_t>(n)];
+    o.x = o.xOrigen;
+    o.y = o.yOrigen;
   }
+  // The ball comes with the download, not with the screen: it may be looked for.
   if (botonPelota* b = j.buscar<botonPelota>()) b->mostrarImagen();
-  descargarMazo* m = j.buscar<descargarMazo>();
-  if (!m) return;
+  descargarMazo* m = mazo_;
   ++m->turno;
-  if (botonListarPorteros* lista = j.buscar<botonListarPorteros>()) lista->pos = 1;
+  lista_->pos = 1;
   cambiarCartasPos(j, 1);
   if (!partidoTerminado(m->turno)) return;
 
-  const panelMarcadorPartido* marcador = j.buscar<panelMarcadorPartido>();
   {
     Guardado s(j.s.ini);
     s.escribir(claves::config::exp, static_cast<double>(m->exper));
     s.escribir(claves::config::dinero, static_cast<double>(m->dinero));
     s.escribir(claves::part::ataque, m->ataque);
     s.escribir(claves::part::defensa, m->defensa);
-    s.escribir(claves::part::gf, marcador ? marcador->marcador1 : 0);
-    s.escribir(claves::part::gc, marcador ? marcador->marcador2 : 0);
+    s.escribir(claves::part::gf, marcador_->marcador1);
+    s.escribir(claves::part::gc, marcador_->marcador2);
   }
   j.irA(r_analisis);
 }

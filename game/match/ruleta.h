@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -8,7 +9,11 @@
 
 namespace game {
 
+class botonListarPorteros;
 class cartaObjetivo;
+class cronoCartas;
+class descargarMazo;
+class panelMarcadorPartido;
 
 // The bonus roulette at the end of every turn: takes one card of the side that
 // attacked, spins the wheel to a stop, applies the sector under the pointer to
@@ -16,6 +21,7 @@ class cartaObjetivo;
 class ruletaJuego : public baseRuletaJuego {
  public:
   explicit ruletaJuego(Juego& j);
+  void onLinked() override;
   void onCreate() override;
   void onStep() override;
   void onAlarm(int n) override;
@@ -48,6 +54,13 @@ class ruletaJuego : public baseRuletaJuego {
   enum Resultado { kEliminar = 0, kSubir = 1, kGol = 2, kBajar = 3 };
 
  private:
+  // The match screen's fixed objects, taken once.
+  descargarMazo* mazo_ = nullptr;
+  panelMarcadorPartido* marcador_ = nullptr;
+  const cronoCartas* crono_ = nullptr;
+  botonListarPorteros* lista_ = nullptr;
+  std::array<cartaObjetivo*, 5> huecos_{};  // by number, 1..4
+
   void elegirObjetivo();
   void girar();
   void aplicarResultado();

@@ -1,5 +1,8 @@
 #include "game/shell/juego.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace game {
 
 Juego::Juego(platform::Engine& engine, Config config)
@@ -7,6 +10,13 @@ Juego::Juego(platform::Engine& engine, Config config)
   eng.setRoomBuilder([this](int room) {
     if (room >= 0 && room < kNumSalas) catalogo(static_cast<Sala>(room)).poblar(*this);
   });
+}
+
+void Juego::faltaFijo(std::string_view que) const {
+  const std::string texto = std::string("screen ") + std::string(nombreSala(eng.room())) +
+                            " lacks its fixed object " + std::string(que);
+  s.log.trace(texto);
+  throw std::logic_error(texto);
 }
 
 }  // namespace game

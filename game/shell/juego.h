@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string_view>
+#include <typeinfo>
 #include <string>
 #include <utility>
 
@@ -52,6 +54,16 @@ class Juego {
   T* buscar() const {
     return eng.find<T>();
   }
+
+  // A fixed object of the current screen, taken once in onLinked. The
+  // screen's builder guarantees it, so a missing one is a fault of the
+  // program: it throws, naming the type, instead of going quietly on.
+  template <class T>
+  T& fijo() const {
+    if (T* t = eng.find<T>()) return *t;
+    faltaFijo(typeid(T).name());
+  }
+  [[noreturn]] void faltaFijo(std::string_view que) const;
 };
 
 // Base of every object of the game.
