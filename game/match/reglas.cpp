@@ -14,13 +14,16 @@ constexpr int kCansancio = 50;
 int mitad(int v) { return std::max(1, redondear(v / 2.0)); }
 
 bool rivalPuede(const Partido& p, int i, int excluida) {
-  return i != excluida && p.expulsado2[i] == 0 && posicionQueJuega(!atacaJugador(p.turno), p.pos2[i]);
+  return i != excluida && p.expulsado2[i] == 0 &&
+         posicionQueJuega(!atacaJugador(p.turno), p.pos2[i]);
 }
 }  // namespace
 
 bool atacaJugador(int turno) { return turno % 2 == 1; }
 
-bool posicionQueJuega(bool ataca, int pos) { return ataca ? (pos == 3 || pos == 4) : (pos == 1 || pos == 2); }
+bool posicionQueJuega(bool ataca, int pos) {
+  return ataca ? (pos == 3 || pos == 4) : (pos == 1 || pos == 2);
+}
 
 bool Partido::puedeJugar(int pos) const { return posicionQueJuega(atacaJugador(turno), pos); }
 
@@ -77,8 +80,8 @@ Estado subir(Estado maximo) { return {2 * maximo.nivel, maximo.forma}; }
 
 Estado bajar(Estado e) { return {mitad(e.nivel), mitad(e.forma)}; }
 
-Recompensa recompensa(int ataque, int defensa, int gf, int gc, std::int64_t exper, std::int64_t dinero,
-                      int nivel) {
+Recompensa recompensa(int ataque, int defensa, int gf, int gc, std::int64_t exper,
+                      std::int64_t dinero, int nivel) {
   Recompensa r;
   r.imbatido = gc == 0 ? 1 : 0;
   r.goleada = gf > 4 ? 1 : 0;
@@ -86,7 +89,8 @@ Recompensa recompensa(int ataque, int defensa, int gf, int gc, std::int64_t expe
   r.prima = kPrima[r.resul];
   r.valoracion = ataque + defensa + r.imbatido + r.goleada;
   r.maxExper = static_cast<std::int64_t>(nivel) * kExperPorNivel;
-  r.totalExper = kPorJugada * ataque + kPorJugada * defensa + kPorExtra * r.imbatido + kPorExtra * r.goleada + r.prima;
+  r.totalExper = kPorJugada * ataque + kPorJugada * defensa + kPorExtra * r.imbatido +
+                 kPorExtra * r.goleada + r.prima;
   r.dineroNuevo = sumar64(dinero, r.totalExper);
   r.experNueva = sumar64(exper, r.totalExper);
   r.nivelNuevo = nivel;

@@ -106,7 +106,7 @@ struct Recompensa {
 // (unbeaten, or five goals and more).
 inline constexpr int kPorJugada = 20;
 inline constexpr int kPorExtra = 250;
-Recompensa recompensa(int ataque, int defensa, int gf, int gc, std::int64_t exper, std::int64_t dinero,
-                      int nivel);
+Recompensa recompensa(int ataque, int defensa, int gf, int gc, std::int64_t exper,
+                      std::int64_t dinero, int nivel);
 
 }  // namespace game

@@ -23,13 +23,16 @@ const std::string kGrabacion = std::string(CARTAS_FUENTES) + "/tests/bot/jugadas
 std::vector<match_test::Registro> propios() {
   const int pos[11] = {1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4};
   std::vector<match_test::Registro> r;
-  for (int i = 0; i < 11; ++i) r.push_back({4 + (i * 7) % 11, 60 + (i * 13) % 41, "J" + std::to_string(i + 1), pos[i], i % 4});
+  for (int i = 0; i < 11; ++i)
+    r.push_back({4 + (i * 7) % 11, 60 + (i * 13) % 41, "J" + std::to_string(i + 1), pos[i], i % 4});
   return r;
 }
 std::vector<match_test::Registro> rivales() {
   const int pos[11] = {1, 2, 3, 3, 3, 3, 3, 4, 4, 4, 4};
   std::vector<match_test::Registro> r;
-  for (int i = 0; i < 11; ++i) r.push_back({5 + (i * 5) % 9, 50 + (i * 17) % 51, "R" + std::to_string(i + 1), pos[i], (i + 2) % 4});
+  for (int i = 0; i < 11; ++i)
+    r.push_back(
+        {5 + (i * 5) % 9, 50 + (i * 17) % 51, "R" + std::to_string(i + 1), pos[i], (i + 2) % 4});
   return r;
 }
 
@@ -39,13 +42,14 @@ std::string jugar(std::uint64_t semilla, int partidos) {
   server.on("crearPartido", "Los Tigres|7|12|2|5|Rayo Norte|9|3|1|24|4321|98765|4455|");
   server.on("descargarPartido2", match_test::descarga(propios(), rivales()));
   server.on("finalizarPartido", "");
-  const std::string carpeta = (std::filesystem::temp_directory_path() / "cartasfc-bot-identity-XXXXXX").string();
+  const std::string carpeta =
+      (std::filesystem::temp_directory_path() / "cartasfc-bot-identity-XXXXXX").string();
   std::string ruta = carpeta;
   ruta = mkdtemp(ruta.data());
   std::ostringstream out;
   {
-    bot::JugadorBot jugador(server, game::Config{"cartas.test", "abcde"}, ruta, "5753202697", semilla,
-                            bot::Paciencia{600, false});
+    bot::JugadorBot jugador(server, game::Config{"cartas.test", "abcde"}, ruta, "5753202697",
+                            semilla, bot::Paciencia{600, false});
     jugador.azar().pin(semilla);
     std::string fallo;
     EXPECT_TRUE(jugador.entrar(fallo)) << fallo;

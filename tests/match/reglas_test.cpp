@@ -35,8 +35,9 @@ TEST(MatchRules, WhoPlaysWhatEachTurn) {
   struct Caso {
     int turno, pos;
     bool jugador;  // the player may lay a card of this position
-  } casos[] = {{1, 3, true}, {1, 4, true}, {1, 1, false}, {1, 2, false}, {2, 1, true}, {2, 2, true},
-               {2, 3, false}, {2, 4, false}, {7, 4, true}, {8, 2, true}, {8, 3, false}};
+  } casos[] = {{1, 3, true}, {1, 4, true}, {1, 1, false}, {1, 2, false},
+               {2, 1, true}, {2, 2, true}, {2, 3, false}, {2, 4, false},
+               {7, 4, true}, {8, 2, true}, {8, 3, false}};
   for (const Caso& c : casos) {
     game::Partido p;
     p.turno = c.turno;
@@ -99,7 +100,8 @@ TEST(MatchRules, TheComputersPickFitsTheTurnAndSkipsWhatCannotPlay) {
   // Attacking turn for the player: the computer defends with positions 1 and 2.
   game::Partido p = rival(kNormal, 1);
   EXPECT_EQ(game::elegirRival(p, 0, sorteos({6, 9, 3})), 3);  // 6 and 9 attack, 3 defends
-  EXPECT_EQ(game::elegirRival(p, 3, sorteos({3, 2})), 2);     // the first slot's card is not taken again
+  EXPECT_EQ(game::elegirRival(p, 3, sorteos({3, 2})),
+            2);  // the first slot's card is not taken again
   p.expulsado2[4] = 1;
   EXPECT_EQ(game::elegirRival(p, 0, sorteos({4, 5})), 5);  // sent off
   p.turno = 2;
@@ -137,7 +139,8 @@ TEST(MatchRules, TheRewardForAMatch) {
       {4, 4, 5, 1, 1790, 0, 1, 710, 2500, 710, 0, 1},
   };
   for (const Caso& c : casos) {
-    const game::Recompensa r = game::recompensa(c.ataque, c.defensa, c.gf, c.gc, c.exper, c.dinero, c.nivel);
+    const game::Recompensa r =
+        game::recompensa(c.ataque, c.defensa, c.gf, c.gc, c.exper, c.dinero, c.nivel);
     EXPECT_EQ(r.totalExper, c.total) << c.gf << "-" << c.gc;
     EXPECT_EQ(r.experNueva, c.experNueva) << c.gf << "-" << c.gc;
     EXPECT_EQ(r.dineroNuevo, c.dineroNuevo) << c.gf << "-" << c.gc;
