@@ -96,11 +96,18 @@ class Db {
     sqlite3_busy_timeout(db_, 5000);
     try {
       exec("PRAGMA foreign_keys=ON");
+      // Pages read through the map cost no system call and no copy; without it
+      // each connection's small page cache turns a large file into reads.
+      exec("PRAGMA mmap_size=68719476736");
       if (writer) {
         exec("PRAGMA journal_mode=WAL");
         // Coins, cards and results are promised to the client once we reply,
         // so every commit reaches the disk before the reply leaves.
         exec("PRAGMA synchronous=FULL");
+        exec("PRAGMA cache_size=-262144");
+        // Checkpoints run on their own thread (SqliteStorage::checkpointLoop);
+        // the writer takes one only if that thread falls far behind.
+        exec("PRAGMA wal_autocheckpoint=50000");
       }
     } catch (...) {
       // A file that is not a database fails here; no destructor will close it.
@@ -712,6 +719,7 @@ class SqliteStorage final : public Storage {
         writerDb_(openChecked(path, observer_)) {
     migrate();
     writer_ = std::thread([this] { writerLoop(); });
+    checkpointer_ = std::thread([this] { checkpointLoop(); });
   }
 
   ~SqliteStorage() override {
@@ -720,7 +728,9 @@ class SqliteStorage final : public Storage {
       stopping_ = true;
     }
     wake_.notify_all();
+    checkpointWake_.notify_all();
     writer_.join();
+    checkpointer_.join();
   }
 
   void read(const std::function<void(StoreReader&)>& work) override {
@@ -836,10 +846,37 @@ class SqliteStorage final : public Storage {
       }
       // After the commit and before anyone hears of it.
       cache_.forget(touched);
+      {
+        std::lock_guard lock(mutex_);
+        committed_ = true;
+      }
+      checkpointWake_.notify_one();
       for (std::size_t i = 0; i < batch.size(); ++i) {
         if (errors[i]) batch[i]->done.set_exception(errors[i]);
         else batch[i]->done.set_value();
       }
+    }
+  }
+
+  // Copies committed pages from the log into the database file beside the
+  // writer, so that no commit waits for a checkpoint's writes and flush. A
+  // passive checkpoint never blocks readers or the writer.
+  void checkpointLoop() {
+    Db db(path_, false, observer_);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      checkpointWake_.wait(lock, [this] { return stopping_ || committed_; });
+      if (stopping_) return;
+      committed_ = false;
+      lock.unlock();
+      try {
+        db.exec("PRAGMA wal_checkpoint(PASSIVE)");
+      } catch (const std::exception&) {
+        // Tried again after the next commit.
+      }
+      lock.lock();
+      // One checkpoint covers every commit of the pause.
+      checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; });
     }
   }
 
@@ -853,7 +890,10 @@ class SqliteStorage final : public Storage {
   std::condition_variable wake_;
   std::deque<Job*> queue_;
   bool stopping_ = false;
+  bool committed_ = false;  // since the last checkpoint began
+  std::condition_variable checkpointWake_;
   std::thread writer_;
+  std::thread checkpointer_;
 };
 
 }  // namespace

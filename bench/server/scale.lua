@@ -1,0 +1,105 @@
+-- One endpoint (or one short flow) against a seeded database, over random
+-- accounts among the seeded ones: wrk ... -s scale.lua URL -- ACCESS MODE ACCOUNTS
+-- Modes that read one reply to build the next request (match, savesquad)
+-- need one connection per wrk thread (-c equal to -t).
+local base = 700000000000
+local game = "/resources/prueba/kalto/"
+local nextThread = 0
+function setup(thread)
+  thread:set("tid", nextThread)
+  nextThread = nextThread + 1
+end
+
+function init(args)
+  access = args[1]
+  mode = args[2]
+  accounts = tonumber(args[3])
+  math.randomseed(os.time() * 100 + tid)
+  counter = 0
+  step = 0
+end
+
+local function get(endpoint, query)
+  return wrk.format("GET", game .. endpoint .. ".php?valid=" .. access .. "&" .. query)
+end
+
+local function someone()
+  return base + math.random(1, accounts)
+end
+
+local function fields(body)
+  local out = {}
+  for f in string.gmatch(body, "([^|]*)|") do out[#out + 1] = f end
+  return out
+end
+
+local reads = {
+  login = "crearIdentidad", squad = "organizarMazo2", shirt = "descargarCamiseta",
+  table = "cartasClasificacion", home = "partidosCasa", away = "partidosFuera",
+}
+
+function request()
+  if reads[mode] then
+    return get(reads[mode], "idJugador=" .. someone())
+  elseif mode == "signup" then
+    counter = counter + 1
+    return get("crearIdentidad", "idJugador=" .. (800000000000 + tid * 10000000 + counter))
+  elseif mode == "social" then
+    return get("comprobarFacebook", "idJugador=" .. someone() .. "&idJugadorFB=" .. someone())
+  elseif mode == "chest" then
+    return get("cofre2", "idJugador=" .. someone() .. "&max=5&min=1&precio=" .. math.random(1, 999999999))
+  elseif mode == "saveshirt" then
+    return get("guardarCamiseta", "idJugador=" .. someone() .. "&d1=" .. math.random(0, 26) ..
+               "&c1=" .. math.random(0, 24) .. "&c2=" .. math.random(0, 24) ..
+               "&nombre=Club" .. math.random(1, 99999))
+  elseif mode == "match" then
+    -- A match as a client plays it: made, its cards fetched, its result sent.
+    if step == 0 then
+      player = someone()
+      return get("crearPartido", "idJugador=" .. player)
+    elseif step == 1 then
+      return get("descargarPartido2", "idPartido=" .. matchId)
+    else
+      return get("finalizarPartido", "idJugador=" .. player .. "&g1=" .. math.random(0, 5) ..
+                 "&g2=" .. math.random(0, 5) .. "&exp=1000&resul=0&nivel=1&dinero=" ..
+                 math.random(10000, 99999) .. "&aumento=0")
+    end
+  elseif mode == "savesquad" then
+    -- The squad read, then saved back whole with a new balance.
+    if step == 0 then
+      player = someone()
+      return get("organizarMazo2", "idJugador=" .. player)
+    else
+      local q = "idJugador=" .. player
+      for i = 1, #cards do q = q .. "&c" .. i .. "=" .. cards[i][1] .. "&e" .. i .. "=" .. cards[i][2] end
+      return get("guardarMazo", q .. "&dinero=" .. math.random(10000, 99999) .. "&total=" .. #cards)
+    end
+  end
+end
+
+function response(status, headers, body)
+  if status ~= 200 then
+    step = 0
+    return
+  end
+  if mode == "match" then
+    if step == 0 then
+      local f = fields(body)
+      matchId = f[13]
+      step = 1
+    elseif step == 1 then
+      step = 2
+    else
+      step = 0
+    end
+  elseif mode == "savesquad" then
+    if step == 0 then
+      local f = fields(body)
+      cards = {}
+      for i = 1, #f - 7, 8 do cards[#cards + 1] = { f[i], f[i + 1] } end
+      step = 1
+    else
+      step = 0
+    end
+  end
+end

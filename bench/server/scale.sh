@@ -1,0 +1,104 @@
+#!/bin/sh
+# Cost per request as the game grows: one server per size over a database
+# seeded with that many accounts (server_seed), all three running at once,
+# each endpoint measured on each size in turn so that the machine's passing
+# load falls on all sizes alike. Then other players' writes during bursts of
+# 100 sign-ups, on each size.
+#
+#   bench/server/scale.sh BUILD_DIR [SECONDS=5] [SIZES="1000 100000 1000000"]
+#
+# Seeds are kept under ${XDG_CACHE_HOME:-$HOME/.cache}/cartasfc/ keyed by the
+# seeder's source and the schema version, and copied for each run (the run writes
+# to its copy). MODES picks some of the loads (default all).
+set -eu
+build=${1:?usage: scale.sh BUILD_DIR [SECONDS] [SIZES]}
+secs=${2:-5}
+sizes=${3:-"1000 100000 1000000"}
+here=$(cd "$(dirname "$0")" && pwd)
+find_bin() { find "$build" -name "$1" -type f -perm -u+x | head -n1; }
+server=$(find_bin cartasfc-server)
+seeder=$(find_bin server_seed)
+probe=$(find_bin server_burst_probe)
+if [ -z "$server" ] || [ -z "$seeder" ] || [ -z "$probe" ]; then
+  echo "build cartasfc-server server_seed server_burst_probe first" >&2
+  exit 1
+fi
+schema=$(sed -n 's/.*kSqliteSchemaVersion = \([0-9]*\).*/\1/p' \
+  "$here/../../server/include/cartas/server/sqlite_storage.h")
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/cartasfc/scale-v$schema-$(md5sum < "$here/seed.cpp" | cut -c1-12)
+mkdir -p "$cache"
+work=$(mktemp -d)
+pids=
+trap 'for p in $pids; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+access=kAlt0
+ticks=$(getconf CLK_TCK)
+
+for n in $sizes; do
+  if [ ! -f "$cache/$n.db" ]; then
+    "$seeder" "$cache/$n.tmp" "$n" && mv "$cache/$n.tmp" "$cache/$n.db"
+  fi
+  cp "$cache/$n.db" "$work/$n.db"
+  CARTAS_ACCESS_VALUE=$access "$server" --port 0 --self-signed "$work/tls-$n" \
+    --database "$work/$n.db" --threads "${THREADS:-4}" --workers 64 --log-level info \
+    --max-connections-per-address 1000 \
+    2>"$work/server-$n.log" &
+  pids="$pids $!"
+  echo "$!" > "$work/pid-$n"
+done
+for n in $sizes; do
+  port=
+  for _ in $(seq 300); do
+    port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server-$n.log")
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  [ -n "$port" ] || { echo "server for $n did not start" >&2; cat "$work/server-$n.log" >&2; exit 1; }
+  echo "$port" > "$work/port-$n"
+done
+
+cpu() {  # pid: user+system seconds so far
+  awk -v t="$ticks" '{ printf "%.3f", ($14 + $15) / t }' "/proc/$1/stat"
+}
+
+measure() {  # size, mode, wrk threads, connections
+  n=$1; mode=$2
+  pid=$(cat "$work/pid-$n"); port=$(cat "$work/port-$n")
+  before=$(cpu "$pid")
+  out=$(wrk -t"$3" -c"$4" -d"${secs}s" --latency -s "$here/scale.lua" \
+    "https://127.0.0.1:$port/" -- "$access" "$mode" "$n")
+  after=$(cpu "$pid")
+  echo "$out" | awk -v n="$n" -v m="$mode" -v c0="$before" -v c1="$after" '
+    /requests in/ { reqs = $1 }
+    /Requests\/sec/ { rps = $2 }
+    /Non-2xx/ { bad = $5 }
+    $1 == "99%" { v = $2
+      if (v ~ /us$/) v = v / 1000; else if (v ~ /ms$/) v = v + 0; else if (v ~ /s$/) v = v * 1000
+      p99 = v }
+    END { printf "%-9s %8s %9.0f %10.1f %9.2f %6d\n", m, n, rps, (c1 - c0) * 1e6 / reqs, p99, bad }'
+}
+
+echo "mode      accounts     req/s  cpu_us/req   p99_ms  non2xx"
+for mode in ${MODES:-login squad shirt table home away social chest saveshirt savesquad match signup}; do
+  for n in $sizes; do
+    case $mode in
+      match|savesquad) measure "$n" "$mode" 16 16 ;;  # one connection per thread: a flow
+      *) measure "$n" "$mode" 8 64 ;;
+    esac
+  done
+done | tee "$work/table"
+
+echo
+[ -n "${NO_BURST:-}" ] || echo "chest purchases (8 connections) during bursts of 100 sign-ups:"
+[ -n "${NO_BURST:-}" ] || for n in $sizes; do
+  echo "  $n accounts: $("$probe" "$(cat "$work/port-$n")" "$work/tls-$n/server-cert.pem" \
+    "$access" "$n" 8 100 5)"
+done
+
+first=${sizes%% *}
+last=${sizes##* }
+echo
+echo "cpu per request at $last accounts against $first:"
+awk -v a="$first" -v b="$last" '
+  $2 == a { base[$1] = $4 } $2 == b { top[$1] = $4; order[++k] = $1 }
+  END { for (i = 1; i <= k; ++i) { m = order[i]; printf "  %-9s %.2fx\n", m, top[m] / base[m] } }
+' "$work/table"
