@@ -91,6 +91,9 @@ int main(int argc, char **argv) try {
               "INSERT INTO cards(club_id, level, form, name, pos, weather, "
               "price, lineup) "
               "VALUES(?,?,?,?,?,?,?,?)");
+  Insert standing(db,
+                 "UPDATE clubs SET played = ?, won = ?, drawn = ?, lost = ?, goals_for = ?, "
+                 "goals_against = ? WHERE id = ?");
   Insert match(db,
                "INSERT INTO matches(league_id, player_club, opponent_club, home_club, "
                "away_club, "
@@ -145,11 +148,28 @@ int main(int argc, char **argv) try {
     // Humans play any other club of the league; free computer clubs of the
     // last league have met nobody.
     int rivals = last ? humans : server::kLeagueSize;
+    struct Standing {
+      long long played = 0, won = 0, drawn = 0, lost = 0, goalsFor = 0, goalsAgainst = 0;
+    };
+    std::vector<Standing> table(server::kLeagueSize);
+    auto count = [&](int club, long long scored, long long conceded) {
+      Standing& t = table[club];
+      ++t.played;
+      t.won += scored > conceded;
+      t.drawn += scored == conceded;
+      t.lost += scored < conceded;
+      t.goalsFor += scored;
+      t.goalsAgainst += conceded;
+    };
     for (int h = 0; h < humans; ++h)
       for (int k = 0; k < matchesEach && rivals > 1; ++k) {
         int r = static_cast<int>(rng() % (rivals - 1));
         if (r >= h) ++r;
         bool home = rng() & 1;
+        long long homeGoals = static_cast<long long>(rng() % 5);
+        long long awayGoals = static_cast<long long>(rng() % 5);
+        count(home ? h : r, homeGoals, awayGoals);
+        count(home ? r : h, awayGoals, homeGoals);
         when += 1000;
         match.i(1, leagueId)
             .i(2, ids[h])
@@ -157,12 +177,23 @@ int main(int argc, char **argv) try {
             .i(4, home ? ids[h] : ids[r])
             .i(5, home ? ids[r] : ids[h])
             .i(6, k)
-            .i(7, static_cast<long long>(rng() % 5))
-            .i(8, static_cast<long long>(rng() % 5))
+            .i(7, homeGoals)
+            .i(8, awayGoals)
             .i(9, when - 60000)
             .i(10, when)
             .run();
       }
+    // Standings are kept with each club, counted from its played matches.
+    for (int k = 0; k < server::kLeagueSize; ++k)
+      if (table[k].played > 0)
+        standing.i(1, table[k].played)
+            .i(2, table[k].won)
+            .i(3, table[k].drawn)
+            .i(4, table[k].lost)
+            .i(5, table[k].goalsFor)
+            .i(6, table[k].goalsAgainst)
+            .i(7, ids[k])
+            .run();
     made += humans;
   }
   exec(db, "COMMIT");

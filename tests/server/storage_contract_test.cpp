@@ -182,6 +182,7 @@ TEST_P(StorageContract, MatchesKeepTheirCardsAndListInTheirOrders) {
       m.createdAt = finishedAt - 10;
       m.id = w.insertMatch(m, cards);
       EXPECT_EQ(w.openMatch(s.human)->id, m.id);
+      EXPECT_EQ(*w.matchCards(m.id), cards);
       m.status = MatchStatus::kPlayed;
       m.homeGoals = 3;
       m.awayGoals = 1;
@@ -193,7 +194,8 @@ TEST_P(StorageContract, MatchesKeepTheirCardsAndListInTheirOrders) {
   };
   std::int64_t a = play(1000, true), b = play(3000, true), c = play(2000, false);
   store().read([&](StoreReader& r) {
-    EXPECT_EQ(*r.matchCards(a), cards);
+    // A played match keeps its result, not its cards.
+    EXPECT_FALSE(r.matchCards(a).has_value());
     EXPECT_FALSE(r.matchCards(c + 100).has_value());
     auto home = r.playedMatchesOf(s.human, true, 50);
     ASSERT_EQ(home.size(), 2u);
@@ -216,6 +218,7 @@ TEST_P(StorageContract, MatchesKeepTheirCardsAndListInTheirOrders) {
     m.id = w.insertMatch(m, cards);
     m.status = MatchStatus::kAbandoned;
     w.updateMatch(m);
+    EXPECT_FALSE(w.matchCards(m.id).has_value());
   });
   store().read([&](StoreReader& r) {
     EXPECT_FALSE(r.openMatch(s.human).has_value());

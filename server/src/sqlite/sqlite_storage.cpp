@@ -4,12 +4,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <future>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -287,6 +289,12 @@ UPDATE clubs SET
 UPDATE clubs SET played = won + drawn + lost;
 )SQL";
 
+// A match keeps its cards only while it is open: once played or abandoned
+// nothing reads them, and they were a quarter of the file.
+constexpr const char* kSchemaV5 = R"SQL(
+DELETE FROM match_cards WHERE match_id IN (SELECT id FROM matches WHERE status != 0);
+)SQL";
+
 constexpr const char* kClubColumns =
     "id, player_id, league_id, name, design, color1, color2, level, exp, coins, engaged, "
     "squad_version, social_bonus_paid, played, won, drawn, lost, goals_for, goals_against";
@@ -374,50 +382,77 @@ CardRecord readCard(const Stmt& s, int at) {
 
 using Squad = std::shared_ptr<const std::vector<CardRecord>>;
 
-// Squads as last read, by club, and the club of each player seen. Reads are
-// most of the traffic and a squad changes only by writes of this process
-// (one server per database file), which report every club whose cards they
-// touched once their batch has committed.
+// Squads as last read, by player. Reads are most of the traffic and a squad
+// changes only by writes of this process (one server per database file),
+// which report every club whose cards they touched once their batch has
+// committed. The memory is split in shards by player, each with its own lock
+// and its own least-recently-used order, so no lock is taken by every read
+// and a full memory forgets its oldest squads one at a time.
 class SquadCache {
  public:
-  static constexpr std::size_t kMaxSquads = 20000;  // a few tens of MB at most
+  static constexpr std::size_t kShards = 64;
+  static constexpr std::size_t kPerShard = 512;  // 32k squads: a few tens of MB
 
-  std::uint64_t generation() {
-    std::lock_guard lock(mutex_);
-    return generation_;
-  }
-  std::optional<std::int64_t> clubOf(const std::string& playerId) {
-    std::lock_guard lock(mutex_);
-    auto it = clubOfPlayer_.find(playerId);
-    if (it == clubOfPlayer_.end()) return std::nullopt;
-    return it->second;
-  }
-  Squad squad(std::int64_t clubId) {
-    std::lock_guard lock(mutex_);
-    auto it = squads_.find(clubId);
-    return it == squads_.end() ? nullptr : it->second;
+  std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
+
+  Squad find(const std::string& playerId) {
+    Shard& s = shardOf(playerId);
+    std::lock_guard lock(s.mutex);
+    auto it = s.byPlayer.find(playerId);
+    if (it == s.byPlayer.end()) return nullptr;
+    s.order.splice(s.order.begin(), s.order, it->second);
+    return it->second->squad;
   }
   // Kept only if no write committed since the read began (`seen`): a squad
   // read from an older snapshot must never outlive the write that replaced it.
   void keep(std::uint64_t seen, const std::string& playerId, std::int64_t clubId, Squad squad) {
-    std::lock_guard lock(mutex_);
-    if (generation_ != seen) return;
-    if (squads_.size() >= kMaxSquads) squads_.clear(), clubOfPlayer_.clear();
-    squads_[clubId] = std::move(squad);
-    clubOfPlayer_[playerId] = clubId;  // a human's club never changes
+    Shard& s = shardOf(playerId);
+    std::lock_guard lock(s.mutex);
+    if (generation() != seen || s.byPlayer.count(playerId)) return;
+    if (s.order.size() >= kPerShard) {
+      s.byPlayer.erase(s.order.back().playerId);
+      s.byClub.erase(s.order.back().clubId);
+      s.order.pop_back();
+    }
+    s.order.push_front({playerId, clubId, std::move(squad)});
+    s.byPlayer.emplace(playerId, s.order.begin());
+    s.byClub[clubId] = s.order.begin();
   }
   void forget(const std::set<std::int64_t>& clubs) {
     if (clubs.empty()) return;
-    std::lock_guard lock(mutex_);
-    for (auto id : clubs) squads_.erase(id);
-    ++generation_;
+    for (Shard& s : shards_) {
+      std::lock_guard lock(s.mutex);
+      // Raised inside each shard's lock, so a keep() in that shard either
+      // ran before the squads below are dropped or sees the new generation.
+      generation_.fetch_add(1, std::memory_order_acq_rel);
+      for (auto club : clubs) {
+        auto it = s.byClub.find(club);
+        if (it == s.byClub.end()) continue;
+        s.byPlayer.erase(it->second->playerId);
+        s.order.erase(it->second);
+        s.byClub.erase(it);
+      }
+    }
   }
 
  private:
-  std::mutex mutex_;
-  std::unordered_map<std::int64_t, Squad> squads_;
-  std::unordered_map<std::string, std::int64_t> clubOfPlayer_;
-  std::uint64_t generation_ = 0;
+  struct Entry {
+    std::string playerId;
+    std::int64_t clubId;
+    Squad squad;
+  };
+  struct Shard {
+    std::mutex mutex;
+    std::list<Entry> order;  // most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> byPlayer;
+    std::unordered_map<std::int64_t, std::list<Entry>::iterator> byClub;
+  };
+  Shard& shardOf(const std::string& playerId) {
+    return shards_[std::hash<std::string>{}(playerId) % kShards];
+  }
+
+  std::array<Shard, kShards> shards_;
+  std::atomic<std::uint64_t> generation_{0};
 };
 
 // The reads, over one connection; the transaction opens with the first
@@ -472,8 +507,7 @@ class Reads : public virtual StoreReader {
       return cards(club->id);
     }
     std::uint64_t seen = cache_.generation();
-    if (auto club = cache_.clubOf(playerId))
-      if (Squad hit = cache_.squad(*club)) return *hit;
+    if (Squad hit = cache_.find(playerId)) return *hit;
     auto s = q("SELECT k.id, c.id, c.club_id, c.lineup, c.level, c.form, c.name, c.pos, "
                "c.weather, c.price FROM clubs k LEFT JOIN cards c ON c.club_id = k.id "
                "WHERE k.player_id = ? ORDER BY c.id",
@@ -654,6 +688,7 @@ class Writes final : public Reads, public StoreWriter {
     db_.run("UPDATE matches SET status = ?, home_goals = ?, away_goals = ?, finished_at = ? "
             "WHERE id = ?",
             static_cast<int>(m.status), m.homeGoals, m.awayGoals, m.finishedAt, m.id);
+    if (m.status != MatchStatus::kOpen) db_.run("DELETE FROM match_cards WHERE match_id = ?", m.id);
   }
 
   std::int64_t recordWrite(const WriteRecord& w) override {
@@ -788,6 +823,7 @@ class SqliteStorage final : public Storage {
       if (version < 2) db.exec(kSchemaV2);
       if (version < 3) db.exec(kSchemaV3);
       if (version < 4) db.exec(kSchemaV4);
+      if (version < 5) db.exec(kSchemaV5);
       if (version < kSqliteSchemaVersion)
         db.exec(("PRAGMA user_version = " + std::to_string(kSqliteSchemaVersion)).c_str());
       db.exec("COMMIT");

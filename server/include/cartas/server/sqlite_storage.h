@@ -19,7 +19,7 @@ using StatementObserver = std::function<void(const std::string& sql)>;
 std::unique_ptr<Storage> openSqliteStorage(const std::string& path,
                                            StatementObserver observer = {});
 
-constexpr int kSqliteSchemaVersion = 4;
+constexpr int kSqliteSchemaVersion = 5;
 
 // The storage named by a database setting: "sqlite:PATH" or a plain path
 // opens SQLite. Throws std::runtime_error for a setting it cannot serve.

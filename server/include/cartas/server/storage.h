@@ -118,7 +118,8 @@ class StoreReader {
   virtual bool socialLinkNoted(const std::string& socialId) = 0;
 
   virtual std::optional<MatchRecord> openMatch(std::int64_t playerClub) = 0;
-  // The 22 cards stored with the match, in the order given at insert; nullopt if unknown.
+  // The 22 cards stored with the match, in the order given at insert; nullopt
+  // if unknown or no longer open (a finished match keeps no cards).
   virtual std::optional<std::vector<CardFace>> matchCards(std::int64_t matchId) = 0;
   virtual std::vector<MatchRecord> playedMatchesInLeague(std::int64_t league) = 0;
   // Played matches where the club was home (or away), newest finished first, at most `limit`.
@@ -147,7 +148,7 @@ class StoreWriter : public virtual StoreReader {
 
   // `cards` are the player's eleven then the opponent's; returns the new id.
   virtual std::int64_t insertMatch(const MatchRecord& match, const std::vector<CardFace>& cards) = 0;
-  // Stores status, goals and finishedAt.
+  // Stores status, goals and finishedAt; a match no longer open drops its cards.
   virtual void updateMatch(const MatchRecord& match) = 0;
 
   virtual std::int64_t recordWrite(const WriteRecord& record) = 0;  // record.id is ignored
