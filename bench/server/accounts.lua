@@ -1,4 +1,6 @@
--- Creates (and afterwards keeps re-reading) 500 accounts per wrk thread.
+-- Creates (and afterwards keeps re-reading) 500 accounts per wrk thread. An
+-- optional second argument moves the ids, so several wrk processes can each
+-- have accounts of their own.
 local counter = 0
 local threadNo = 0
 local nextThread = 0
@@ -8,7 +10,10 @@ function setup(thread)
 end
 function request()
   counter = (counter % 500) + 1
-  local id = 900000000000 + tid * 1000 + counter
+  local id = 900000000000 + base * 100000 + tid * 1000 + counter
   return wrk.format("GET", "/resources/prueba/kalto/crearIdentidad.php?valid=" .. access .. "&idJugador=" .. id)
 end
-function init(args) access = args[1] end
+function init(args)
+  access = args[1]
+  base = tonumber(args[2] or "0")
+end

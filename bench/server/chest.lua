@@ -1,6 +1,7 @@
 -- Buys chests: every request is a new purchase (a fresh balance), spread
 -- over the accounts of each thread so no squad reaches its limit. The first
--- account is left alone: the read benchmark reads its 17-card squad.
+-- account is left alone: the read benchmark reads its 17-card squad. An
+-- optional second argument moves the ids as in accounts.lua.
 local counter = 0
 local nextThread = 0
 function setup(thread)
@@ -9,11 +10,12 @@ function setup(thread)
 end
 function init(args)
   access = args[1]
+  base = tonumber(args[2] or "0")
   math.randomseed(os.time() + tid)
 end
 function request()
   counter = (counter % 499) + 2
-  local id = 900000000000 + tid * 1000 + counter
+  local id = 900000000000 + base * 100000 + tid * 1000 + counter
   local balance = math.random(1, 999999999)
   return wrk.format("GET", "/resources/prueba/kalto/cofre2.php?valid=" .. access .. "&idJugador=" .. id ..
                     "&max=15&min=10&precio=" .. balance)

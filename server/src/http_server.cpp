@@ -460,8 +460,9 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
 
     // A read is a few tens of microseconds against a WAL snapshot and never
     // waits for the writer, so it is answered right here; a write may wait
-    // for a durable commit and goes to the handler threads.
-    if (GameApi::isReadOnly(name)) {
+    // for a durable commit and goes to the handler threads, as does every
+    // request when reads wait on a database server.
+    if (GameApi::isReadOnly(name) && !srv_.opt.readsOnWorkers) {
       Reply reply = run(endpoint_, query);
       return send(reply.status, std::move(reply.body));
     }

@@ -13,7 +13,8 @@
 
 
 #include "cartas/server/server.h"
-#include "cartas/server/sqlite_storage.h"
+#include "cartas/server/open_storage.h"
+#include "cartas/server/postgres_storage.h"
 #include "cartas/server/tls.h"
 
 namespace {
@@ -27,8 +28,16 @@ variable shown; a flag wins over the environment.
   --address ADDR        listen address (CARTAS_ADDRESS, default 127.0.0.1;
                         use 0.0.0.0 to listen on every interface)
   --port N              listen port (CARTAS_PORT, default 8443; 0 = any free)
-  --database PATH       SQLite database file, created on first start
-                        (CARTAS_DATABASE, default ./cartasfc.db)
+  --database DB         where the game is kept (CARTAS_DATABASE, default
+                        ./cartasfc.db): an SQLite file (a path, or sqlite:PATH),
+                        created on first start; or a PostgreSQL address
+                        postgresql://USER@HOST[:PORT]/NAME that several servers
+                        can share. Keep its password in ~/.pgpass (or
+                        PGPASSFILE), not on the command line.
+  --db-connections N    PostgreSQL connections at most (CARTAS_DB_CONNECTIONS,
+                        default 16)
+  --import-sqlite PATH  copy the game in the SQLite file PATH into the empty
+                        PostgreSQL database given by --database, then exit
   --tls-cert PATH       PEM certificate chain (CARTAS_TLS_CERT)
   --tls-key PATH        PEM private key (CARTAS_TLS_KEY)
   --self-signed DIR     make (once) and use a self-signed certificate for
@@ -107,6 +116,7 @@ int main(int argc, char** argv) {
   const Opt known[] = {
       {"--address", "CARTAS_ADDRESS", true},       {"--port", "CARTAS_PORT", true},
       {"--database", "CARTAS_DATABASE", true},     {"--tls-cert", "CARTAS_TLS_CERT", true},
+      {"--db-connections", "CARTAS_DB_CONNECTIONS", true}, {"--import-sqlite", nullptr, true},
       {"--tls-key", "CARTAS_TLS_KEY", true},       {"--self-signed", "CARTAS_SELF_SIGNED_DIR", true},
       {"--plain-http", "CARTAS_PLAIN_HTTP", false}, {"--access-file", "CARTAS_ACCESS_FILE", true},
       {"--log-level", "CARTAS_LOG_LEVEL", true},   {"--threads", "CARTAS_THREADS", true},
@@ -122,7 +132,8 @@ int main(int argc, char** argv) {
       {"--web-root", "CARTAS_WEB_ROOT", true}};
   std::map<std::string, std::string> values;
   for (const Opt& o : known)
-    if (const char* v = std::getenv(o.env)) values[o.flag] = v;
+    if (const char* v = o.env ? std::getenv(o.env) : nullptr) values[o.flag] = v;
+  std::optional<std::string> databaseFlag;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -145,6 +156,7 @@ int main(int argc, char** argv) {
       value = argv[++i];
     }
     values[arg] = opt->takesValue ? value : "1";
+    if (arg == "--database") databaseFlag = value;
   }
   auto get = [&](const char* flag) -> std::optional<std::string> {
     auto it = values.find(flag);
@@ -156,6 +168,25 @@ int main(int argc, char** argv) {
   o.address = get("--address").value_or("127.0.0.1");
   o.port = static_cast<std::uint16_t>(number("--port", get("--port").value_or("8443"), 0, 65535));
   std::string database = get("--database").value_or("cartasfc.db");
+  int dbConnections =
+      static_cast<int>(number("--db-connections", get("--db-connections").value_or("16"), 1, 1000));
+  if (databaseFlag && server::holdsPassword(*databaseFlag))
+    std::cerr << "cartasfc-server: warning: the password in --database can be read by every user "
+                 "of this machine; use ~/.pgpass, PGPASSFILE or CARTAS_DATABASE instead\n";
+  if (auto from = get("--import-sqlite")) {
+    if (!server::isPostgresSetting(database))
+      usageError("--import-sqlite needs --database (or CARTAS_DATABASE) to name a PostgreSQL database");
+    try {
+      std::cout << "copying " << *from << " into " << server::describeDatabaseSetting(database) << "\n";
+      for (const auto& [table, rows] : server::importSqlite(*from, database))
+        std::cout << "  " << table << ": " << rows << " rows\n";
+      std::cout << "done\n";
+      return 0;
+    } catch (const std::exception& e) {
+      std::cerr << "cartasfc-server: " << e.what() << "\n";
+      return 1;
+    }
+  }
   o.ioThreads = static_cast<int>(number("--threads", get("--threads").value_or("4"), 1, 64));
   o.workerThreads = static_cast<int>(number("--workers", get("--workers").value_or("32"), 1, 256));
   o.maxConnections = static_cast<std::size_t>(
@@ -225,7 +256,8 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     raiseDescriptorLimit();
 
-    o.storage = server::openStorage(database);
+    o.storage = server::openStorage(database, dbConnections);
+    o.readsOnWorkers = server::isPostgresSetting(database);
     server::Server srv(std::move(o));
     srv.start();
     int received = 0;

@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <fstream>
+
+#include "cartas/server/postgres_storage.h"
 #include "cartas/server/sqlite_storage.h"
+#include "pg_cluster.h"
 
 namespace testing_server {
 
@@ -11,6 +15,17 @@ const std::vector<Backend>& backends() {
       {"sqlite",
        [](const std::filesystem::path& dir) {
          return server::openSqliteStorage((dir / "store.db").string());
+       }},
+      // A database of its own on the run's cluster per test; its address is
+      // kept in `dir`, so that reopening finds the same data.
+      {"postgres",
+       [](const std::filesystem::path& dir) {
+         std::string url;
+         if (std::ifstream f(dir / "postgres-url"); !std::getline(f, url)) {
+           url = createScratchDatabase();
+           std::ofstream(dir / "postgres-url") << url << "\n";
+         }
+         return server::openPostgresStorage(url, 8);
        }},
   };
   return all;

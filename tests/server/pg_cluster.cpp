@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace testing_server {
 namespace {
@@ -46,17 +48,26 @@ std::string postgresAdminUrl() {
   return url;
 }
 
-ScratchDatabase::ScratchDatabase() {
+namespace {
+
+// Creates a fresh database; returns its name and address.
+std::pair<std::string, std::string> freshDatabase() {
   static std::atomic<int> counter{0};
-  name_ = "t_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+  std::string name = "t_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
   std::string admin = postgresAdminUrl();
   Conn c = connect(admin);
-  run(c.get(), "DROP DATABASE IF EXISTS " + name_);
-  run(c.get(), "CREATE DATABASE " + name_);
+  run(c.get(), "DROP DATABASE IF EXISTS " + name);
+  run(c.get(), "CREATE DATABASE " + name);
   auto slash = admin.find("/postgres?");
   if (slash == std::string::npos) throw std::runtime_error("unexpected cluster address");
-  url_ = admin.substr(0, slash) + "/" + name_ + admin.substr(slash + 9);
+  return {name, admin.substr(0, slash) + "/" + name + admin.substr(slash + 9)};
 }
+
+}  // namespace
+
+std::string createScratchDatabase() { return freshDatabase().second; }
+
+ScratchDatabase::ScratchDatabase() { std::tie(name_, url_) = freshDatabase(); }
 
 ScratchDatabase::~ScratchDatabase() {
   try {

@@ -11,6 +11,9 @@ namespace testing_server {
 // cluster, when none is running: a PostgreSQL test never skips.
 std::string postgresAdminUrl();
 
+// A new empty database on the cluster, left for the cluster's end to remove.
+std::string createScratchDatabase();
+
 // A database of its own, dropped again when this goes.
 class ScratchDatabase {
  public:

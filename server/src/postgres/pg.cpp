@@ -35,6 +35,12 @@ const char* beginFor(const TxOptions& o) {
   return o.readOnly ? "BEGIN READ ONLY" : "BEGIN";
 }
 
+// Tries a lost write gets before it waits for its turn.
+constexpr int kFreeAttempts = 2;
+// Key of the advisory lock that writes which lost twice queue on; any
+// number of our own would do.
+constexpr std::int64_t kTurnKey = 7370624521;
+
 void pause(int attempt) {
   thread_local std::minstd_rand rng(std::random_device{}());
   int ceiling = 1 << std::min(attempt, 6);  // 2, 4, ... 64 ms
@@ -102,6 +108,55 @@ Result Connection::exec(const std::string& sql, const std::vector<Param>& params
                "query");
 }
 
+std::int64_t Connection::copyIn(
+    const std::string& table, const std::vector<std::string>& columns,
+    const std::function<bool(std::vector<std::optional<std::string>>&)>& next) {
+  std::string sql = "COPY " + table + "(";
+  for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
+  sql += ") FROM STDIN";
+  PGresult* start = PQexec(conn_, sql.c_str());
+  if (PQresultStatus(start) != PGRES_COPY_IN) check(start, "copy");
+  PQclear(start);
+  std::vector<std::optional<std::string>> row(columns.size());
+  std::string line;
+  std::int64_t count = 0;
+  auto send = [&](bool last) {
+    if ((last || line.size() > 256 * 1024) && !line.empty()) {
+      if (PQputCopyData(conn_, line.data(), static_cast<int>(line.size())) != 1)
+        throw Error("PostgreSQL copy: " + oneLine(PQerrorMessage(conn_)), "");
+      line.clear();
+    }
+  };
+  while (next(row)) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i) line += '\t';
+      if (!row[i]) {
+        line += "\\N";
+        continue;
+      }
+      // COPY's text format: backslash escapes for the separators it uses.
+      for (char ch : *row[i]) {
+        switch (ch) {
+          case '\\': line += "\\\\"; break;
+          case '\t': line += "\\t"; break;
+          case '\n': line += "\\n"; break;
+          case '\r': line += "\\r"; break;
+          default: line += ch;
+        }
+      }
+    }
+    line += '\n';
+    ++count;
+    send(false);
+  }
+  send(true);
+  if (PQputCopyEnd(conn_, nullptr) != 1)
+    throw Error("PostgreSQL copy: " + oneLine(PQerrorMessage(conn_)), "");
+  check(PQgetResult(conn_), "copy");
+  while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+  return count;
+}
+
 Pool::Pool(std::string conninfo, int size) : conninfo_(std::move(conninfo)), size_(size) {
   if (size_ < 1) throw std::invalid_argument("a pool needs at least one connection");
   // Fail at start, with a clear message, rather than at the first request.
@@ -148,17 +203,45 @@ Pool::Lease Pool::acquire() {
   }
 }
 
+namespace {
+
+// Rolls back what failed; a connection that cannot even do that is dropped.
+void rollback(Pool::Lease& lease) {
+  try {
+    lease->command("ROLLBACK");
+  } catch (const Error&) {
+    lease.discard();
+  }
+}
+
+// Session locks go with the connection, so one that cannot be released here
+// is released by dropping the connection.
+void unlockTurn(Pool::Lease& lease) {
+  try {
+    lease->exec("SELECT pg_advisory_unlock($1)", {kTurnKey});
+  } catch (const Error&) {
+    lease.discard();
+  }
+}
+
+}  // namespace
+
 void transact(Pool& pool, const TxOptions& options, const std::function<void(Connection&)>& body) {
   for (int attempt = 1;; ++attempt) {
     Pool::Lease lease = pool.acquire();
     Connection& c = *lease;
+    // A write that has lost twice waits for its turn among the others that
+    // have, before its snapshot is taken: when a crowd meets on one row (new
+    // accounts taking the same free place in a league) the losers then go
+    // one at a time instead of losing again and again.
+    const bool queued = !options.readOnly && attempt > kFreeAttempts;
     bool committing = false;
     try {
+      if (queued) c.exec("SELECT pg_advisory_lock($1)", {kTurnKey});
       c.command(beginFor(options));
       body(c);
       committing = true;
       c.command("COMMIT");
-      return;
     } catch (const Error& e) {
       if (c.broken()) {
         lease.discard();
@@ -167,21 +250,18 @@ void transact(Pool& pool, const TxOptions& options, const std::function<void(Con
         pause(attempt);
         continue;
       }
-      try {
-        c.command("ROLLBACK");
-      } catch (const Error&) {
-        lease.discard();
-      }
+      rollback(lease);
+      if (queued && lease.held()) unlockTurn(lease);
       if (!e.retryable() || attempt >= options.attempts) throw;
+      pause(attempt);
+      continue;
     } catch (...) {
-      try {
-        c.command("ROLLBACK");
-      } catch (const Error&) {
-        lease.discard();
-      }
+      rollback(lease);
+      if (queued && lease.held()) unlockTurn(lease);
       throw;
     }
-    pause(attempt);
+    if (queued) unlockTurn(lease);
+    return;
   }
 }
 
@@ -220,6 +300,17 @@ std::string describe(const std::string& conninfo) {
   }
   PQconninfoFree(opts);
   return out.empty() ? "(libpq defaults)" : out;
+}
+
+bool holdsPassword(const std::string& conninfo) {
+  char* err = nullptr;
+  PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err);
+  PQfreemem(err);
+  bool found = false;
+  for (PQconninfoOption* o = opts; o && o->keyword; ++o)
+    if (std::string_view(o->keyword) == "password" && o->val && *o->val) found = true;
+  PQconninfoFree(opts);
+  return found;
 }
 
 }  // namespace server::pg

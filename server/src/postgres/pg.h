@@ -93,6 +93,11 @@ class Connection {
   // COMMIT, schema text of several statements).
   void command(const std::string& sql);
 
+  // Streams rows into `table`'s `columns` with COPY. `next` fills one row
+  // (nullopt for NULL) and returns false when there are no more.
+  std::int64_t copyIn(const std::string& table, const std::vector<std::string>& columns,
+                      const std::function<bool(std::vector<std::optional<std::string>>&)>& next);
+
   bool broken() const;
 
  private:
@@ -119,6 +124,7 @@ class Pool {
     Connection* operator->() { return c_.get(); }
     // The connection is not returned to the pool (it broke).
     void discard() { c_.reset(); }
+    bool held() const { return c_ != nullptr; }
 
    private:
     Pool* pool_;
@@ -149,8 +155,9 @@ struct TxOptions {
 
 // Runs `body` in one transaction and commits it. On a serialization failure
 // or a deadlock the transaction is rolled back and `body` runs again, at most
-// `attempts` times, after a short random pause; a broken connection before
-// the commit is replaced the same way. `body` must therefore have no effect
+// `attempts` times, after a short random pause (and from the third run on
+// one at a time among such runs); a broken connection before the commit is
+// replaced the same way. `body` must therefore have no effect
 // outside the database that a second run would repeat.
 void transact(Pool& pool, const TxOptions& options, const std::function<void(Connection&)>& body);
 
@@ -170,5 +177,6 @@ int migrate(Pool& pool, const std::vector<std::string>& steps);
 // The address as it may be shown in a log or an error: host, port, database
 // and user, never the password.
 std::string describe(const std::string& conninfo);
+bool holdsPassword(const std::string& conninfo);
 
 }  // namespace server::pg

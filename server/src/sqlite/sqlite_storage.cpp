@@ -943,13 +943,5 @@ std::unique_ptr<Storage> openSqliteStorage(const std::string& path, StatementObs
   return std::make_unique<SqliteStorage>(path, std::move(observer));
 }
 
-std::unique_ptr<Storage> openStorage(const std::string& setting) {
-  constexpr std::string_view kSqlite = "sqlite:";
-  if (setting.rfind(kSqlite, 0) == 0) return openSqliteStorage(setting.substr(kSqlite.size()));
-  if (setting.find("://") != std::string::npos)
-    throw std::runtime_error("unsupported database setting (only SQLite is built in): " + setting);
-  if (setting.empty()) throw std::runtime_error("no database given");
-  return openSqliteStorage(setting);
-}
 
 }  // namespace server

@@ -21,7 +21,7 @@ struct ServerOptions {
   std::string address = "127.0.0.1";
   std::uint16_t port = 8443;  // 0 picks a free port
   // Where the game's state lives; required. The caller opens it (see
-  // openStorage in sqlite_storage.h) and may share it with other servers.
+  // openStorage in open_storage.h) and may share it with other servers.
   std::shared_ptr<Storage> storage;
   Clock clock;                // milliseconds since the epoch; the system clock when empty
   bool plainHttp = false;     // for deployments behind a TLS-terminating proxy
@@ -30,6 +30,9 @@ struct ServerOptions {
   std::string accessValue;    // must be non-empty
   int ioThreads = 4;
   int workerThreads = 32;     // run the writes; mostly waiting for a shared commit
+  // Reads go to the worker threads too: for a storage whose reads wait on
+  // the network (PostgreSQL) rather than a local file.
+  bool readsOnWorkers = false;
   // Open connections at most; lowered at start to what the process's
   // descriptor limit allows beside the database and the log.
   std::size_t maxConnections = 4096;

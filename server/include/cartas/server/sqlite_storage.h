@@ -21,8 +21,4 @@ std::unique_ptr<Storage> openSqliteStorage(const std::string& path,
 
 constexpr int kSqliteSchemaVersion = 5;
 
-// The storage named by a database setting: "sqlite:PATH" or a plain path
-// opens SQLite. Throws std::runtime_error for a setting it cannot serve.
-std::unique_ptr<Storage> openStorage(const std::string& setting);
-
 }  // namespace server

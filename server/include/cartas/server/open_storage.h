@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cartas/server/storage.h"
+
+namespace server {
+
+// The storage a database setting names: an address that starts with
+// postgresql:// or postgres:// opens PostgreSQL with at most `connections`
+// connections; "sqlite:PATH" or a plain path opens SQLite. Throws
+// std::runtime_error (never showing a password) when it cannot be opened.
+std::unique_ptr<Storage> openStorage(const std::string& setting, int connections = 16);
+
+}  // namespace server
