@@ -6,7 +6,7 @@
 #
 #   bench/server/multi.sh BUILD_DIR [SECONDS=5] [ROUNDS=3]
 #
-# Every configuration gets a fresh database with 4000 accounts. The load is
+# Every configuration gets a fresh database with 800 accounts. The load is
 # the same for all: 4 wrk processes of 2 threads and 32 keep-alive HTTPS
 # connections each, spread round-robin over the servers of the
 # configuration. Each round runs every configuration once (writes then
@@ -23,6 +23,7 @@ root=$(cd "$here/../.." && pwd)
 server=$(find "$build" -name cartasfc-server -type f -perm -u+x | head -n1)
 [ -n "$server" ] || { echo "build cartasfc-server first" >&2; exit 1; }
 conns=${CONNECTIONS:-16}
+per=100  # accounts per wrk thread
 workers=${WORKERS:-64}
 access=kAlt0
 
@@ -71,7 +72,7 @@ load() {
   while [ "$k" -lt 4 ]; do
     idx=$((k % n + 1))
     port=$(eval echo "\${$idx}")
-    wrk -t2 -c32 -d"${secs}s" -s "$here/$script" "https://127.0.0.1:$port/" -- "$access" "$k" \
+    wrk -t2 -c32 -d"${secs}s" -s "$here/$script" "https://127.0.0.1:$port/" -- "$access" "$k" "$per" \
       > "$work/wrk.$k" 2>&1 &
     wpids="$wpids $!"
     k=$((k + 1))
@@ -98,10 +99,21 @@ for c in $configs; do
       start_servers "$c" "${c#pg}" \
         "postgresql://cartas@127.0.0.1:$pgport/$c?passfile=$passfile" ;;
   esac
-  # 1000 accounts for each of the four wrk processes of the load (500 a thread).
+  # Accounts for each of the four wrk processes of the load, until all exist.
+  # New accounts share one hot spot (the free places of the newest league),
+  # so PostgreSQL makes them a few hundred a second.
   for k in 0 1 2 3; do
-    wrk -t2 -c16 -d4s -s "$here/accounts.lua" "https://127.0.0.1:$(head -n1 "$work/$c.ports")/" \
-      -- "$access" "$k" >/dev/null
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+      wrk -t2 -c16 -d2s -s "$here/accounts.lua" "https://127.0.0.1:$(head -n1 "$work/$c.ports")/" \
+        -- "$access" "$k" "$per" >/dev/null
+      case $c in
+        pg*) n=$(psql -qtA "postgresql://cartas@127.0.0.1:$pgport/$c?passfile=$passfile" -c \
+               "SELECT count(*) FROM clubs WHERE player_id LIKE '900000${k}%'") ;;
+        *) n=$((2 * per)) ;;
+      esac
+      [ "$n" -ge $((2 * per)) ] && break
+    done
+    [ "$n" -ge $((2 * per)) ] || { echo "$c: only $n accounts for load $k" >&2; exit 1; }
   done
 done
 

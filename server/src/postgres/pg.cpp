@@ -21,25 +21,21 @@ std::string oneLine(std::string text) {
   return text;
 }
 
-const char* beginFor(const TxOptions& o) {
-  switch (o.isolation) {
-    case Isolation::kSerializable:
-      return o.readOnly ? "BEGIN ISOLATION LEVEL SERIALIZABLE READ ONLY"
-                        : "BEGIN ISOLATION LEVEL SERIALIZABLE";
-    case Isolation::kRepeatableRead:
-      return o.readOnly ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
-                        : "BEGIN ISOLATION LEVEL REPEATABLE READ";
-    case Isolation::kReadCommitted:
-      break;
-  }
-  return o.readOnly ? "BEGIN READ ONLY" : "BEGIN";
-}
-
 // Tries a lost write gets before it waits for its turn.
 constexpr int kFreeAttempts = 2;
-// Key of the advisory lock that writes which lost twice queue on; any
-// number of our own would do.
+// Key of the advisory lock that orders writes: each write holds it shared
+// for its transaction, and one that has lost twice takes it alone.
 constexpr std::int64_t kTurnKey = 7370624521;
+
+std::string beginFor(const TxOptions& o, bool alone) {
+  std::string begin = "BEGIN";
+  if (o.isolation == Isolation::kSerializable) begin += " ISOLATION LEVEL SERIALIZABLE";
+  if (o.isolation == Isolation::kRepeatableRead) begin += " ISOLATION LEVEL REPEATABLE READ";
+  if (o.readOnly) return begin + " READ ONLY";
+  // In the same round trip as BEGIN: every write holds the turn shared.
+  if (!alone) begin += "; SELECT pg_advisory_xact_lock_shared(" + std::to_string(kTurnKey) + ")";
+  return begin;
+}
 
 void pause(int attempt) {
   thread_local std::minstd_rand rng(std::random_device{}());
@@ -230,15 +226,16 @@ void transact(Pool& pool, const TxOptions& options, const std::function<void(Con
   for (int attempt = 1;; ++attempt) {
     Pool::Lease lease = pool.acquire();
     Connection& c = *lease;
-    // A write that has lost twice waits for its turn among the others that
-    // have, before its snapshot is taken: when a crowd meets on one row (new
-    // accounts taking the same free place in a league) the losers then go
-    // one at a time instead of losing again and again.
+    // A write that has lost twice takes the turn alone, before its snapshot
+    // is taken: it waits for the writes in flight (on every server) to end,
+    // holds back new ones, and so cannot lose again. When a crowd meets on
+    // one row (new accounts taking the same free place in a league) every
+    // write still ends after a few tries instead of losing again and again.
     const bool queued = !options.readOnly && attempt > kFreeAttempts;
     bool committing = false;
     try {
       if (queued) c.exec("SELECT pg_advisory_lock($1)", {kTurnKey});
-      c.command(beginFor(options));
+      c.command(beginFor(options, queued));
       body(c);
       committing = true;
       c.command("COMMIT");
@@ -252,7 +249,8 @@ void transact(Pool& pool, const TxOptions& options, const std::function<void(Con
       }
       rollback(lease);
       if (queued && lease.held()) unlockTurn(lease);
-      if (!e.retryable() || attempt >= options.attempts) throw;
+      bool lost = e.retryable() || (options.retryUniqueViolations && e.uniqueViolation());
+      if (!lost || attempt >= options.attempts) throw;
       pause(attempt);
       continue;
     } catch (...) {

@@ -151,6 +151,9 @@ struct TxOptions {
   Isolation isolation = Isolation::kReadCommitted;
   bool readOnly = false;
   int attempts = 10;  // runs at most this often when it keeps losing races
+  // A unique index refusing a row is taken as a race lost too: a
+  // concurrent transaction made that row first, and running again sees it.
+  bool retryUniqueViolations = false;
 };
 
 // Runs `body` in one transaction and commits it. On a serialization failure

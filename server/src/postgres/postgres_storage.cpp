@@ -155,17 +155,21 @@ CardRecord cardAt(const Result& r, int row) {
   return c;
 }
 
+// Inside a write, reading a club locks its row until the commit: every
+// write of an account starts from its club, so two writes of one account
+// never overlap, and one that finds the row changed since its snapshot was
+// taken fails with a serialization error and runs again.
 class Reads : public virtual StoreReader {
  public:
-  explicit Reads(Connection& c) : c_(c) {}
+  Reads(Connection& c, bool locking) : c_(c), lock_(locking ? " FOR UPDATE" : "") {}
 
   std::optional<ClubRecord> clubByPlayer(const std::string& playerId) override {
-    Result r = c_.exec(kClubByPlayer, {playerId});
+    Result r = c_.exec(kClubByPlayer + lock_, {playerId});
     if (!r.rows()) return std::nullopt;
     return clubAt(r, 0);
   }
   std::optional<ClubRecord> clubById(std::int64_t id) override {
-    Result r = c_.exec(kClubById, {id});
+    Result r = c_.exec(kClubById + lock_, {id});
     if (!r.rows()) return std::nullopt;
     return clubAt(r, 0);
   }
@@ -176,7 +180,8 @@ class Reads : public virtual StoreReader {
     return out;
   }
   std::optional<ClubRecord> oldestFreeComputerClub() override {
-    Result r = c_.exec(kFreeClub);
+    // Every new account of a crowd wants this same row: they take it in turn.
+    Result r = c_.exec(kFreeClub + lock_);
     if (!r.rows()) return std::nullopt;
     return clubAt(r, 0);
   }
@@ -187,6 +192,11 @@ class Reads : public virtual StoreReader {
     return out;
   }
   std::optional<std::vector<CardRecord>> cardsOfPlayer(const std::string& playerId) override {
+    if (!lock_.empty()) {
+      auto club = clubByPlayer(playerId);
+      if (!club) return std::nullopt;
+      return cards(club->id);
+    }
     // One statement: the club's id on every row, its cards where there are any.
     Result r = c_.exec(
         "SELECT k.id, c.id, c.club_id, c.lineup, c.level, c.form, c.name, c.pos, c.weather, "
@@ -271,11 +281,12 @@ class Reads : public virtual StoreReader {
     return out;
   }
   Connection& c_;
+  const std::string lock_;
 };
 
 class Writes final : public Reads, public StoreWriter {
  public:
-  explicit Writes(Connection& c) : Reads(c) {}
+  explicit Writes(Connection& c) : Reads(c, true) {}
 
   std::int64_t insertLeague() override {
     return c_.exec("INSERT INTO leagues DEFAULT VALUES RETURNING id").i64(0, 0);
@@ -360,9 +371,12 @@ class Writes final : public Reads, public StoreWriter {
 };
 
 // No process-wide lock: each call takes a connection of the pool and runs
-// its own transaction. Writes run serializable, so concurrent writes (from
-// this process or any other server on the database) behave as if one ran
-// after the other; PostgreSQL tells the loser of a race, which runs again.
+// its own transaction, so writes of different players on any number of
+// servers proceed side by side. A write runs on one snapshot (repeatable
+// read) and locks the club rows it reads; whatever races it (another server
+// changing that club, a copy of the same request creating the same account
+// or the same open match, caught by a unique index) makes one side fail,
+// and that side runs again on the winner's result.
 class PostgresStorage final : public Storage {
  public:
   PostgresStorage(const std::string& address, int connections) : pool_(address, connections) {
@@ -371,13 +385,15 @@ class PostgresStorage final : public Storage {
 
   void read(const std::function<void(StoreReader&)>& work) override {
     pg::transact(pool_, {pg::Isolation::kRepeatableRead, true, 1}, [&](Connection& c) {
-      Reads r(c);
+      Reads r(c, false);
       work(r);
     });
   }
 
   void write(const std::function<void(StoreWriter&)>& work) override {
-    pg::transact(pool_, {pg::Isolation::kSerializable, false, kWriteAttempts}, [&](Connection& c) {
+    pg::TxOptions o{pg::Isolation::kRepeatableRead, false, kWriteAttempts};
+    o.retryUniqueViolations = true;
+    pg::transact(pool_, o, [&](Connection& c) {
       Writes w(c);
       work(w);
     });
