@@ -49,7 +49,8 @@ start_servers() {
     i=$((i + 1))
     log="$work/$1.$i.log"
     CARTAS_ACCESS_VALUE=$access CARTAS_DATABASE=$3 "$server" --port 0 --self-signed "$work/tls" \
-      --workers "$workers" --db-connections "$conns" --log-level info 2>"$log" &
+      --workers "$workers" --db-connections "$conns" --max-connections-per-address 1000 \
+      --log-level info 2>"$log" &
     pids="$pids $!"
     port=
     for _ in $(seq 200); do
