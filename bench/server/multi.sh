@@ -50,6 +50,7 @@ start_servers() {
     log="$work/$1.$i.log"
     CARTAS_ACCESS_VALUE=$access CARTAS_DATABASE=$3 "$server" --port 0 --self-signed "$work/tls" \
       --workers "$workers" --db-connections "$conns" --max-connections-per-address 1000 \
+      --unknown-ids-per-minute 0 --new-accounts-per-hour 0 \
       --log-level info 2>"$log" &
     pids="$pids $!"
     port=
