@@ -25,7 +25,11 @@ CREATE TABLE clubs(
   coins bigint NOT NULL DEFAULT 0,
   engaged boolean NOT NULL DEFAULT false,
   squad_version bigint NOT NULL DEFAULT 0,
-  social_bonus_paid boolean NOT NULL DEFAULT false
+  social_bonus_paid boolean NOT NULL DEFAULT false,
+  -- the club's league standing, counted as each result is recorded
+  played integer NOT NULL DEFAULT 0, won integer NOT NULL DEFAULT 0,
+  drawn integer NOT NULL DEFAULT 0, lost integer NOT NULL DEFAULT 0,
+  goals_for integer NOT NULL DEFAULT 0, goals_against integer NOT NULL DEFAULT 0
 );
 CREATE INDEX clubs_league ON clubs(league_id, id);
 CREATE INDEX clubs_free ON clubs(league_id, id) WHERE player_id IS NULL AND NOT engaged;
@@ -79,7 +83,7 @@ CREATE INDEX applied_writes_club ON applied_writes(club_id, id);
 
 constexpr const char* kClubColumns =
     "id, player_id, league_id, name, design, color1, color2, level, exp, coins, engaged, "
-    "squad_version, social_bonus_paid";
+    "squad_version, social_bonus_paid, played, won, drawn, lost, goals_for, goals_against";
 constexpr const char* kMatchColumns =
     "id, league_id, player_club, opponent_club, home_club, away_club, squad_version, status, "
     "home_goals, away_goals, created_at, finished_at";
@@ -121,6 +125,8 @@ ClubRecord clubAt(const Result& r, int row) {
   c.engaged = r.boolean(row, 10);
   c.squadVersion = r.i64(row, 11);
   c.bonusPaid = r.boolean(row, 12);
+  c.standing = {r.i32(row, 13), r.i32(row, 14), r.i32(row, 15),
+                r.i32(row, 16), r.i32(row, 17), r.i32(row, 18)};
   return c;
 }
 
@@ -294,20 +300,25 @@ class Writes final : public Reads, public StoreWriter {
   std::int64_t insertClub(const ClubRecord& c) override {
     return c_
         .exec("INSERT INTO clubs(player_id, league_id, name, design, color1, color2, level, exp, "
-              "coins, engaged, squad_version, social_bonus_paid) "
-              "VALUES($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12) RETURNING id",
+              "coins, engaged, squad_version, social_bonus_paid, played, won, drawn, lost, "
+              "goals_for, goals_against) "
+              "VALUES($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13,$14,$15,$16,$17,$18) RETURNING id",
               {c.playerId.empty() ? Param(std::nullopt) : Param(c.playerId),
                c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp,
-               c.coins, c.engaged, c.squadVersion, c.bonusPaid})
+               c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.standing.played,
+               c.standing.won, c.standing.drawn, c.standing.lost, c.standing.goalsFor,
+               c.standing.goalsAgainst})
         .i64(0, 0);
   }
   void updateClub(const ClubRecord& c) override {
     Result r = c_.exec(
         "UPDATE clubs SET league_id = $1, name = $2, design = $3, color1 = $4, color2 = $5, "
         "level = $6, exp = $7, coins = $8, engaged = $9, squad_version = $10, "
-        "social_bonus_paid = $11 WHERE id = $12",
+        "social_bonus_paid = $11, played = $12, won = $13, drawn = $14, lost = $15, "
+        "goals_for = $16, goals_against = $17 WHERE id = $18",
         {c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp,
-         c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.id});
+         c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.standing.played, c.standing.won,
+         c.standing.drawn, c.standing.lost, c.standing.goalsFor, c.standing.goalsAgainst, c.id});
     if (r.affected() != 1) throw std::runtime_error("club to update does not exist");
   }
   void deleteClub(std::int64_t id) override {
