@@ -1,5 +1,6 @@
 #include "cartas/server/postgres_storage.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "postgres/pg.h"
@@ -394,6 +395,19 @@ class PostgresStorage final : public Storage {
     pg::migrate(pool_, kSchemaSteps);
   }
 
+  bool schemaCurrent() override {
+    try {
+      bool current = false;
+      pg::transact(pool_, {pg::Isolation::kReadCommitted, true, 1}, [&](Connection& c) {
+        Result r = c.exec("SELECT version FROM schema_version");
+        current = r.rows() == 1 && r.i32(0, 0) == kPostgresSchemaVersion;
+      });
+      return current;
+    } catch (...) {
+      return false;
+    }
+  }
+
   void read(const std::function<void(StoreReader&)>& work) override {
     pg::transact(pool_, {pg::Isolation::kRepeatableRead, true, 1}, [&](Connection& c) {
       Reads r(c, false);
@@ -404,10 +418,13 @@ class PostgresStorage final : public Storage {
   void write(const std::function<void(StoreWriter&)>& work) override {
     pg::TxOptions o{pg::Isolation::kRepeatableRead, false, kWriteAttempts};
     o.retryUniqueViolations = true;
+    auto start = std::chrono::steady_clock::now();
     pg::transact(pool_, o, [&](Connection& c) {
       Writes w(c);
       work(w);
     });
+    if (StorageEvents* e = events_.load())
+      e->committed(1, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 
  private:
