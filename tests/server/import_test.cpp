@@ -69,6 +69,7 @@ TEST(ImportSqlite, APostgresServerCarriesOnTheSameGame) {
   ScratchDatabase db;
   std::vector<std::string> ids = {newPlayerId(), newPlayerId(), newPlayerId()};
   std::map<std::string, std::string> before;
+  long long soldPrice = 0;
   fs::path sqliteCopy = fs::temp_directory_path() / ("cartas-import-" + std::to_string(::getpid()) + ".db");
   {
     TestServer s;
@@ -76,15 +77,15 @@ TEST(ImportSqlite, APostgresServerCarriesOnTheSameGame) {
     playAMatch(s, ids[0], 3, 1, 10300);
     playAMatch(s, ids[1], 0, 2, 10050);
     playAMatch(s, ids[0], 1, 1, 10420);
-    ASSERT_EQ(s.call("cofre2", "idJugador=" + ids[2] + "&max=12&min=8&precio=9600").status, 200);
+    ASSERT_EQ(s.call("cofre2", "idJugador=" + ids[2] + "&max=15&min=10&precio=7500").status, 200);
     auto squad = squadOf(s, ids[2]);
     // Not a card of the chest's price: a copy of the chest after that sale
     // could not be told from buying it again (see the resend rules).
     auto sold = std::find_if(squad.begin(), squad.end(),
-                             [](const SquadCard& c) { return !c.lineup && c.price != 400; });
-    long long price = sold->price;
+                             [](const SquadCard& c) { return !c.lineup && c.price != 2500; });
+    soldPrice = sold->price;
     squad.erase(sold);
-    ASSERT_EQ(s.call("guardarMazo", squadQuery(ids[2], squad, 9600 + price)).status, 200);
+    ASSERT_EQ(s.call("guardarMazo", squadQuery(ids[2], squad, 7500 + soldPrice)).status, 200);
     ASSERT_EQ(s.call("guardarCamiseta", "idJugador=" + ids[1] + "&d1=4&c1=7&c2=9&nombre=Los%20de%20Siempre").status, 200);
     ASSERT_EQ(s.call("comprobarFacebook", "idJugador=" + ids[1] + "&idJugadorFB=77" + ids[1]).status, 200);
     for (const auto& id : ids) before[id] = everythingOf(s, id);
@@ -108,9 +109,11 @@ TEST(ImportSqlite, APostgresServerCarriesOnTheSameGame) {
     for (const auto& id : ids) EXPECT_EQ(everythingOf(s, id), before[id]) << id;
     // The game goes on: copies of writes made before the move are still
     // told apart, new rows take new ids, and the social bonus is still owed.
-    EXPECT_EQ(s.call("cofre2", "idJugador=" + ids[2] + "&max=12&min=8&precio=9600").status, 200);
+    EXPECT_EQ(s.call("cofre2", "idJugador=" + ids[2] + "&max=15&min=10&precio=7500").status, 200);
     EXPECT_EQ(squadOf(s, ids[2]).size(), 17u);
-    EXPECT_EQ(s.call("cofre2", "idJugador=" + ids[2] + "&max=12&min=8&precio=9000").status, 200);
+    EXPECT_EQ(s.call("cofre2", "idJugador=" + ids[2] + "&max=15&min=10&precio=" +
+                                   std::to_string(5000 + soldPrice)).status,
+              200);
     EXPECT_EQ(squadOf(s, ids[2]).size(), 18u);
     playAMatch(s, ids[0], 2, 0, 10600);
     EXPECT_EQ(split(s.call("crearIdentidad", "idJugador=77" + ids[1]).body).num(5), 20000);

@@ -192,6 +192,10 @@ std::vector<SquadCard> parseSquad(const std::string& body) {
   return out;
 }
 
+// The shop's cheapest chest.
+constexpr const char* kChest = "max=15&min=10";
+constexpr long long kChestPrice = 2500;
+
 // Chests and sales for one player, each acknowledged write copied to another
 // server: straight after, racing the original, or late (after the next write).
 void playDirectly(Servers& servers, Ledger& me, std::size_t home, const std::atomic<bool>& stop,
@@ -209,15 +213,18 @@ void playDirectly(Servers& servers, Ledger& me, std::size_t home, const std::ato
   };
   for (int step = 0; !stop || step < 6; ++step) {
     std::string endpoint, query;
-    if (step % 2 == 0) {
-      me.coins -= 400;
+    if (step % 2 == 0 && me.coins >= kChestPrice) {
+      me.coins -= kChestPrice;
       endpoint = "cofre2";
-      query = "idJugador=" + me.id + "&max=12&min=8&precio=" + std::to_string(me.coins);
+      query = "idJugador=" + me.id + "&" + kChest + "&precio=" + std::to_string(me.coins);
     } else {
       auto squad = parseSquad(servers.send(home, "organizarMazo2", "idJugador=" + me.id).first.body);
       EXPECT_EQ(static_cast<int>(squad.size()), me.cards);
       auto sold = std::find_if(squad.begin(), squad.end(), [](const SquadCard& c) { return !c.lineup; });
-      if (sold == squad.end()) continue;
+      if (sold == squad.end()) {
+        std::this_thread::sleep_for(15ms);
+        continue;
+      }
       me.coins += sold->price;
       squad.erase(sold);
       endpoint = "guardarMazo";
@@ -409,17 +416,26 @@ TEST(SeveralServers, BehindTheExampleLoadBalancer) {
   ASSERT_EQ(call("crearIdentidad", "idJugador=" + id).status, 200) << slurp(dir / "haproxy.log");
   // Least-connections spreads these over both servers; each one must see
   // what the other wrote.
-  for (int i = 1; i <= 6; ++i) {
-    Response r = call("cofre2", "idJugador=" + id + "&max=12&min=8&precio=" + std::to_string(10000 - 400 * i));
+  for (int i = 1; i <= 4; ++i) {
+    Response r = call("cofre2", "idJugador=" + id + "&" + kChest + "&precio=" +
+                                    std::to_string(10000 - kChestPrice * i));
     ASSERT_EQ(r.status, 200);
   }
-  EXPECT_EQ(parseSquad(call("organizarMazo2", "idJugador=" + id).body).size(), 23u);
+  auto squad = parseSquad(call("organizarMazo2", "idJugador=" + id).body);
+  EXPECT_EQ(squad.size(), 21u);
   a.killHard();
-  for (int i = 7; i <= 9; ++i)
-    EXPECT_EQ(call("cofre2", "idJugador=" + id + "&max=12&min=8&precio=" + std::to_string(10000 - 400 * i)).status,
-              200);
-  EXPECT_EQ(parseSquad(call("organizarMazo2", "idJugador=" + id).body).size(), 26u);
-  EXPECT_EQ(db.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"), "6400");
+  // Three sales after the kill, each from the squad as the other server reads it.
+  long long coins = 0;
+  for (int i = 0; i < 3; ++i) {
+    auto sold = std::find_if(squad.begin(), squad.end(), [](const SquadCard& c) { return !c.lineup; });
+    ASSERT_NE(sold, squad.end());
+    coins += sold->price;
+    squad.erase(sold);
+    EXPECT_EQ(call("guardarMazo", squadQuery(id, squad, coins)).status, 200);
+    squad = parseSquad(call("organizarMazo2", "idJugador=" + id).body);
+  }
+  EXPECT_EQ(squad.size(), 18u);
+  EXPECT_EQ(db.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"), std::to_string(coins));
   ::kill(lb, SIGTERM);
   ::waitpid(lb, nullptr, 0);
   // The balancer's log names requests without their query (access value, ids).

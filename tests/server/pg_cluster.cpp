@@ -82,7 +82,7 @@ std::string ScratchDatabase::scalar(const std::string& sql) const {
   Conn c = connect(url_);
   PGresult* r = PQexec(c.get(), sql.c_str());
   std::string out;
-  if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+  if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
     std::string msg = PQresultErrorMessage(r);
     PQclear(r);
     throw std::runtime_error("bad test query: " + msg);

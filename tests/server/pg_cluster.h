@@ -23,7 +23,8 @@ class ScratchDatabase {
   ScratchDatabase& operator=(const ScratchDatabase&) = delete;
 
   const std::string& url() const { return url_; }
-  // First column of the first row of `sql`, "" when there is none.
+  // First column of the first row of `sql`, "" when there is none (or
+  // `sql` is a command).
   std::string scalar(const std::string& sql) const;
 
  private:

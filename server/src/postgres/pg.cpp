@@ -251,6 +251,7 @@ void transact(Pool& pool, const TxOptions& options, const std::function<void(Con
       if (queued && lease.held()) unlockTurn(lease);
       bool lost = e.retryable() || (options.retryUniqueViolations && e.uniqueViolation());
       if (!lost || attempt >= options.attempts) throw;
+      if (options.retrying) options.retrying();
       pause(attempt);
       continue;
     } catch (...) {

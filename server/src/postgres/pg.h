@@ -154,6 +154,8 @@ struct TxOptions {
   // A unique index refusing a row is taken as a race lost too: a
   // concurrent transaction made that row first, and running again sees it.
   bool retryUniqueViolations = false;
+  // Told each time `body` is about to run again after a race lost.
+  std::function<void()> retrying = nullptr;
 };
 
 // Runs `body` in one transaction and commits it. On a serialization failure

@@ -80,6 +80,11 @@ CREATE TABLE applied_writes(
   applied_at bigint NOT NULL
 );
 CREATE INDEX applied_writes_club ON applied_writes(club_id, id);
+)SQL",
+// A match keeps its cards only while it is open: once played or abandoned
+// nothing reads them, and they were most of the rows.
+R"SQL(
+DELETE FROM match_cards WHERE match_id IN (SELECT id FROM matches WHERE status <> 0);
 )SQL"};
 
 constexpr const char* kClubColumns =
@@ -369,6 +374,8 @@ class Writes final : public Reads, public StoreWriter {
             "WHERE id = $5",
             {static_cast<int>(m.status), m.homeGoals, m.awayGoals,
              m.finishedAt ? Param(m.finishedAt) : Param(std::nullopt), m.id});
+    if (m.status != MatchStatus::kOpen)
+      c_.exec("DELETE FROM match_cards WHERE match_id = $1", {m.id});
   }
   std::int64_t recordWrite(const WriteRecord& w) override {
     return c_
@@ -418,23 +425,39 @@ class PostgresStorage final : public Storage {
   void write(const std::function<void(StoreWriter&)>& work) override {
     pg::TxOptions o{pg::Isolation::kRepeatableRead, false, kWriteAttempts};
     o.retryUniqueViolations = true;
+    o.retrying = [this] {
+      if (StorageEvents* e = events_.load()) e->retried();
+    };
     auto start = std::chrono::steady_clock::now();
-    pg::transact(pool_, o, [&](Connection& c) {
-      Writes w(c);
-      work(w);
-    });
+    try {
+      pg::transact(pool_, o, [&](Connection& c) {
+        Writes w(c);
+        work(w);
+      });
+    } catch (const pg::Error&) {
+      noteFailure();
+      throw;
+    } catch (const pg::CommitUnknown&) {
+      noteFailure();
+      throw;
+    }
     if (StorageEvents* e = events_.load())
       e->committed(1, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 
  private:
+  // Only the database's own failures count; the work's exceptions (a
+  // refused request) are the game's answers, not faults of the storage.
+  void noteFailure() {
+    if (StorageEvents* e = events_.load()) e->failed();
+  }
   static constexpr int kWriteAttempts = 12;
   pg::Pool pool_;
 };
 
 }  // namespace
 
-static_assert(kPostgresSchemaVersion == 1, "kSchemaSteps and the version move together");
+static_assert(kPostgresSchemaVersion == 2, "kSchemaSteps and the version move together");
 
 std::unique_ptr<Storage> openPostgresStorage(const std::string& address, int connections) {
   return std::make_unique<PostgresStorage>(address, connections);

@@ -1,0 +1,120 @@
+// What only the PostgreSQL storage has to show: a database of an older
+// schema brought up to date in place, readiness that follows the schema,
+// and the storage's own events as the metrics count them.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "cartas/server/postgres_storage.h"
+#include "pg_cluster.h"
+
+using namespace server;
+using testing_server::ScratchDatabase;
+
+namespace {
+
+struct Counted final : StorageEvents {
+  std::atomic<int> commits{0}, failures{0}, retries{0};
+  void committed(std::size_t writes, double) override { commits += static_cast<int>(writes); }
+  void failed() override { ++failures; }
+  void retried() override { ++retries; }
+};
+
+std::int64_t newClub(Storage& s, const std::string& playerId) {
+  return writeIn(s, [&](StoreWriter& w) {
+    ClubRecord c;
+    c.playerId = playerId;
+    c.league = w.insertLeague();
+    c.name = "Atlético Pinar";
+    return w.insertClub(c);
+  });
+}
+
+TEST(PostgresStorage, AnOlderSchemaDropsFinishedMatchesCardsAndKeepsTheirResults) {
+  ScratchDatabase db;
+  std::int64_t club = 0, played = 0, open = 0;
+  const std::vector<CardFace> cards(22, CardFace{12, 80, "Íker", kMidfielder, 1, 0});
+  {
+    auto s = openPostgresStorage(db.url(), 2);
+    club = newClub(*s, "7");
+    writeIn(*s, [&](StoreWriter& w) {
+      auto c = *w.clubById(club);
+      MatchRecord m;
+      m.league = c.league;
+      m.playerClub = m.opponentClub = m.homeClub = m.awayClub = club;
+      m.createdAt = 100;
+      played = w.insertMatch(m, cards);
+      m.status = MatchStatus::kPlayed;
+      m.id = played;
+      m.homeGoals = 2;
+      m.finishedAt = 200;
+      w.updateMatch(m);
+      m.status = MatchStatus::kOpen;
+      open = w.insertMatch(m, cards);
+      return 0;
+    });
+  }
+  // As a server of the first schema left it: a played match still holding its cards.
+  db.scalar("INSERT INTO match_cards SELECT " + std::to_string(played) +
+            ", side, slot, level, form, name, pos, weather FROM match_cards WHERE match_id = " +
+            std::to_string(open));
+  db.scalar("UPDATE schema_version SET version = 1");
+  ASSERT_EQ(db.scalar("SELECT count(*) FROM match_cards"), "44");
+
+  auto s = openPostgresStorage(db.url(), 2);
+  EXPECT_TRUE(s->schemaCurrent());
+  EXPECT_EQ(db.scalar("SELECT version FROM schema_version"), std::to_string(kPostgresSchemaVersion));
+  s->read([&](StoreReader& r) {
+    EXPECT_FALSE(r.matchCards(played).has_value());
+    EXPECT_EQ(r.matchCards(open), cards);
+    auto home = r.playedMatchesOf(club, true, 10);
+    ASSERT_EQ(home.size(), 1u);
+    EXPECT_EQ(home[0].homeGoals, 2);
+  });
+  // A database moved on by a newer server: not ready, and not opened.
+  db.scalar("UPDATE schema_version SET version = " + std::to_string(kPostgresSchemaVersion + 1));
+  EXPECT_FALSE(s->schemaCurrent());
+  EXPECT_THROW(openPostgresStorage(db.url(), 1), std::runtime_error);
+}
+
+TEST(PostgresStorage, ReportsCommitsRacesLostAndItsOwnFailuresButNotTheWorks) {
+  ScratchDatabase db;
+  auto s = openPostgresStorage(db.url(), 8);
+  std::int64_t club = newClub(*s, "8");
+  Counted events;
+  s->setEvents(&events);
+  // Eight servers' worth of writes on one club: each reads the coins and
+  // adds one, so a lost race shows as a lost coin unless it ran again.
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20; ++i)
+        s->write([&](StoreWriter& w) {
+          auto c = *w.clubById(club);
+          c.coins += 1;
+          w.updateClub(c);
+        });
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(readIn(*s, [&](StoreReader& r) { return r.clubById(club)->coins; }), 160);
+  EXPECT_EQ(events.commits.load(), 160);
+  EXPECT_GT(events.retries.load(), 0);  // the races really happened
+  EXPECT_EQ(events.failures.load(), 0);
+
+  // The work refusing is the game's answer, not a fault of the database.
+  EXPECT_THROW(s->write([](StoreWriter&) { throw std::invalid_argument("refused"); }),
+               std::invalid_argument);
+  EXPECT_EQ(events.failures.load(), 0);
+  // The database refusing is one.
+  db.scalar("DROP TABLE applied_writes");
+  EXPECT_ANY_THROW(s->write([&](StoreWriter& w) { w.recordWrite(WriteRecord{0, club}); }));
+  EXPECT_EQ(events.failures.load(), 1);
+  EXPECT_EQ(events.commits.load(), 160);
+  s->setEvents(nullptr);
+}
+
+}  // namespace
