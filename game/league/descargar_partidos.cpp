@@ -1,6 +1,7 @@
 #include "game/league/descargar_partidos.h"
 
 #include "game/league/barra_partidos.h"
+#include "game/shell/camiseta.h"
 #include "game/shell/guardado.h"
 #include "game/shell/paleta.h"
 #include "game/shell/redondeo.h"
@@ -15,9 +16,8 @@ void descargarPartidos::onCreate() {
   {
     Guardado gd(j.s.ini);
     idJugador = gd.texto(claves::config::idJugador, "123456");
-    d1 = redondear(gd.numero(claves::config::d1, 0));
-    c1 = devuelveColorIndice(redondear(gd.numero(claves::config::c1, 0)));
-    c2 = devuelveColorIndice(redondear(gd.numero(claves::config::c2, 0)));
+    const Camiseta club = leerCamiseta(gd, claves::config::camisetaClub);
+    d1 = club.tipoD, c1 = club.c1, c2 = club.c2;
   }
   enviar(Consulta().texto("idJugador", idJugador));
 }

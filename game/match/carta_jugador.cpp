@@ -43,19 +43,8 @@ void cartaJugador::onPress() {
 void cartaJugador::onDraw() {
   // Cards of other groups and cards on the table wait off the screen.
   if (x < -kAltura) return;
-  CaraCarta k;
-  k.pos = pos;
-  k.nivel = nivel;
-  k.forma = forma;
-  k.nombre = nombre;
-  k.clima = clima;
-  k.estado = estado;
-  k.indice = indice;
-  k.tipoD = tipoD;
-  k.c1 = c1;
-  k.c2 = c2;
   const Variante v = j.buscar<descargarMazo>() ? Variante::Mano : Variante::Cofre;
-  dibujarCarta(canvas(), k, x, y, v, g().tiempo);
+  dibujarCarta(canvas(), carta(), x, y, v, g().tiempo);
 }
 
 }  // namespace game

@@ -48,36 +48,27 @@ void cartaObjetivo::onCreate() {
   yOrigen = y;
 }
 
-void cartaObjetivo::tomar(const cartaJugador& c) {
-  ocupado = 1;
-  indice = c.indice;
-  pos = c.pos;
-  nivel = c.nivel;
-  forma = c.forma;
-  nombre = c.nombre;
-  clima = c.clima;
+// Whatever lies in the slot shows in the shirt of the slot's club.
+void cartaObjetivo::poner(const Carta& c, int ocupa) {
+  const Camiseta propia = camiseta();
+  carta() = c;
+  vestir(propia);
+  ocupado = ocupa;
 }
+
+void cartaObjetivo::tomar(const cartaJugador& c) { poner(c, 1); }
 
 void cartaObjetivo::tomarRival(int i) {
   const descargarMazo* m = j.buscar<descargarMazo>();
   if (!m || i < 1 || i > 11) return;
-  ocupado = 1;
-  indice = i;
-  pos = m->pos2[i];
-  nivel = m->nivel2[i];
-  forma = m->forma2[i];
-  nombre = m->nombre2[i];
-  clima = m->clima2[i];
+  poner(cartaRival(*m, i), 1);
 }
 
 void cartaObjetivo::vaciar() {
-  ocupado = 0;
-  indice = 0;
-  pos = 0;
-  nivel = 0;
-  forma = 0;
-  nombre.clear();
-  clima = 0;
+  Carta vacia;
+  vacia.forma = 0;
+  vacia.nombre.clear();
+  poner(vacia, 0);
 }
 
 void cartaObjetivo::onPress() {
@@ -107,21 +98,11 @@ void cartaObjetivo::onPress() {
 
 void cartaObjetivo::onDraw() {
   if (ocupado != 1) {
-    dibujarCarta(canvas(), CaraCarta{}, x, y,
+    dibujarCarta(canvas(), Carta{}, x, y,
                  delJugador() ? Variante::HuecoVacioJugador : Variante::HuecoVacioRival, g().tiempo);
     return;
   }
-  CaraCarta k;
-  k.pos = pos;
-  k.nivel = nivel;
-  k.forma = forma;
-  k.nombre = nombre;
-  k.clima = clima;
-  k.indice = indice;
-  k.tipoD = tipoD;
-  k.c1 = c1;
-  k.c2 = c2;
-  dibujarCarta(canvas(), k, x, y, Variante::HuecoOcupado, g().tiempo);
+  dibujarCarta(canvas(), carta(), x, y, Variante::HuecoOcupado, g().tiempo);
 }
 
 }  // namespace game

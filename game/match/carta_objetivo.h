@@ -1,18 +1,17 @@
 #pragma once
 #include <array>
-#include <string>
 
+#include "game/shell/carta.h"
 #include "game/shell/juego.h"
-#include "platform/types.h"
 
 namespace game {
 
 class cartaJugador;
 
 // A play slot: cartaObjetivo1 and 2 are the player's, 3 and 4 the computer's.
-// It holds copies of the values of the card lying in it; for the computer's
-// slots `indice` is the index into the opponent arrays.
-class cartaObjetivo : public Objeto {
+// It holds the card lying in it, in the shirt of the slot's club; for the
+// computer's slots `indice` is the index into the opponent arrays.
+class cartaObjetivo : public Objeto, public Carta {
  public:
   cartaObjetivo(Juego& j, int numero);
   void onCreate() override;
@@ -23,25 +22,18 @@ class cartaObjetivo : public Objeto {
   bool delJugador() const { return numero_ <= 2; }
 
   int ocupado = 0;
-  int indice = 0;
-  int pos = 0;
-  int nivel = 0;
-  int forma = 100;
-  std::string nombre = "Jugador";
-  int clima = 0;
-  int tipoD = 9;
-  platform::Color c1{29, 180, 64};
-  platform::Color c2{250, 130, 20};
   float xOrigen = 0, yOrigen = 0;  // its place on the board
 
-  // Takes a player card's values (indice, pos, nivel, forma, nombre, clima).
+  // Takes a player card as it stands.
   void tomar(const cartaJugador& c);
   // Takes the opponent card at index i of the arrays.
   void tomarRival(int i);
-  // Not occupied, position 0, level 0, form 0, empty name, indice 0, weather 0.
+  // Not occupied: a blank card of level 0, form 0 and no name.
   void vaciar();
 
  private:
+  void poner(const Carta& c, int ocupa);
+
   int numero_;
 };
 

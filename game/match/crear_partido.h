@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "game/match/camiseta_partido.h"
 #include "game/net/controlador.h"
 
 namespace game {

@@ -27,6 +27,18 @@ bool posicionQueJuega(bool ataca, int pos) {
 
 bool Partido::puedeJugar(int pos) const { return posicionQueJuega(atacaJugador(turno), pos); }
 
+Carta cartaRival(const Partido& p, int i) {
+  Carta c;
+  c.vestir(p.camiseta2);
+  c.indice = i;
+  c.pos = p.pos2[i];
+  c.nivel = p.nivel2[i];
+  c.forma = p.forma2[i];
+  c.nombre = p.nombre2[i];
+  c.clima = p.clima2[i];
+  return c;
+}
+
 bool partidoTerminado(int turno) { return turno > kUltimoTurno; }
 
 int nivelInicial(int nivel, int forma, int clima, int tiempo) {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "game/match/camiseta_partido.h"
+#include "game/shell/carta.h"
 
 namespace game {
 
@@ -18,8 +18,8 @@ struct Partido {
   std::int64_t exper = 0;  // read when the screen opens, written back at the end
   std::int64_t dinero = 0;
 
-  camisetaPartido camiseta1;  // the player's club
-  camisetaPartido camiseta2;  // the opponent's club
+  Camiseta camiseta1;  // the player's club
+  Camiseta camiseta2;  // the opponent's club
 
   // The opponent's lineup, indexed 1 to 11; index 0 is never used.
   std::array<std::string, 12> nombre2{};
@@ -34,6 +34,9 @@ struct Partido {
   // The turn's positions for the player: 3 and 4 on odd turns, 1 and 2 on even ones.
   bool puedeJugar(int pos) const;
 };
+
+// The opponent's card at index i (1..11) as it stands, in the opponent's shirt.
+Carta cartaRival(const Partido& p, int i);
 
 inline constexpr int kUltimoTurno = 8;
 

@@ -93,30 +93,17 @@ void ruletaJuego::elegirObjetivo() {
     int r = n;
     while (r == n) r = redondear(azar().real(0, n));
     const cartaJugador& c = *quedan[static_cast<std::size_t>(r)];
-    pos = c.pos;
-    nivel = c.nivel;
-    forma = c.forma;
-    nombre = c.nombre;
-    clima = c.clima;
-    tipoD = c.tipoD;
-    c1 = c.c1;
-    c2 = c.c2;
+    carta = c.carta();
     objetivo = c.indice;
   } else {
     const int i = objetivoRival(*m, [this] { return redondear(azar().real(1, 11)); });
     if (i == 0) return;
-    pos = m->pos2[i];
-    nivel = m->nivel2[i];
-    forma = m->forma2[i];
-    nombre = m->nombre2[i];
-    clima = m->clima2[i];
+    // Shown in the shirt of the computer's slots.
+    carta = cartaRival(*m, i);
+    carta.vestir(huecos_[3]->camiseta());
     formaMax2 = m->formaMax2[i];
     nivelMax2 = m->nivelMax2[i];
     indiceRival = i;
-    const cartaObjetivo& o = *huecos_[3];
-    tipoD = o.tipoD;
-    c1 = o.c1;
-    c2 = o.c2;
   }
   hayObjetivo = true;
 }
@@ -205,8 +192,8 @@ void ruletaJuego::aplicarResultado() {
       j.crear<animacionBajar>(cx, y);
       break;
   }
-  nivel = nivelCarta = e.nivel;
-  forma = formaCarta = e.forma;
+  carta.nivel = nivelCarta = e.nivel;
+  carta.forma = formaCarta = e.forma;
 }
 
 void ruletaJuego::terminar() {
@@ -239,16 +226,7 @@ void ruletaJuego::terminar() {
 void ruletaJuego::onDraw() {
   Objeto::onDraw();
   if (!hayObjetivo) return;
-  CaraCarta k;
-  k.pos = pos;
-  k.nivel = nivel;
-  k.forma = forma;
-  k.nombre = nombre;
-  k.clima = clima;
-  k.tipoD = tipoD;
-  k.c1 = c1;
-  k.c2 = c2;
-  dibujarCarta(canvas(), k, x - kDistanciaCarta, y, Variante::Ruleta, g().tiempo);
+  dibujarCarta(canvas(), carta, x - kDistanciaCarta, y, Variante::Ruleta, g().tiempo);
   dibujarAviso();
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/match/reglas.h"
 #include "game/match/secuenciador.h"
+#include "game/shell/carta.h"
 #include "platform/types.h"
 
 namespace game {
@@ -39,10 +40,7 @@ class ruletaJuego : public baseRuletaJuego {
 
   // The target card as the roulette holds it.
   bool hayObjetivo = false;
-  int pos = 0, nivel = 0, forma = 0, clima = 0;
-  std::string nombre;
-  int tipoD = 9;
-  platform::Color c1{29, 180, 64}, c2{250, 130, 20};
+  Carta carta;
   int objetivo = 0;  // the player card's indice (odd turns)
   int indiceRival = 0, formaMax2 = 0, nivelMax2 = 0;  // the opponent card (even turns)
   bool delJugador = true;  // odd turn: the player attacked

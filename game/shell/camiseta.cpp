@@ -1,6 +1,18 @@
 #include "game/shell/camiseta.h"
 
+#include "game/shell/guardado.h"
+#include "game/shell/redondeo.h"
+
 namespace game {
+
+Camiseta camisetaDeIndices(int disenyo, int indice1, int indice2) {
+  return {disenyo, devuelveColorIndice(indice1), devuelveColorIndice(indice2)};
+}
+
+Camiseta leerCamiseta(Guardado& gd, const claves::ClavesCamiseta& k) {
+  return camisetaDeIndices(redondear(gd.numero(k.d1, 0)), redondear(gd.numero(k.c1, 0)),
+                           redondear(gd.numero(k.c2, 0)));
+}
 
 void dibujarCamiseta(platform::Canvas& c, float x, float y, float escala, int disenyo,
                      platform::Color color1, platform::Color color2) {

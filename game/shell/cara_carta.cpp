@@ -44,10 +44,10 @@ constexpr Medidas kGrande{"Spr_cartasFondo", "Spr_cartaSup", 0.6f, 1.0f, -80, -3
 constexpr Medidas kMitad{"Spr_cartasFondo50", "Spr_cartaSup50", 0.3f, 0.5f, -40, -15, 12, 50,
                          platform::kFont5, 61};
 
-void cara(platform::Canvas& c, const CaraCarta& k, float x, float y, const Medidas& m, int tier,
+void cara(platform::Canvas& c, const Carta& k, float x, float y, const Medidas& m, int tier,
           Color colorNivel, const std::string& nombre) {
   imagen(c, m.fondo, k.pos - 1, x, y);
-  dibujarCamiseta(c, x, y, m.escalaCamiseta, k.tipoD, k.c1, k.c2);
+  dibujarCamiseta(c, x, y, m.escalaCamiseta, k.camiseta());
   imagen(c, m.marco, marcoDisponible(c, m.marco, tier), x, y);
   centrarTexto(c);
   textoColor(c, x, y + m.dyNivel, 2, std::to_string(k.nivel), colorNivel, kWhite, m.fuente);
@@ -59,7 +59,7 @@ void cara(platform::Canvas& c, const CaraCarta& k, float x, float y, const Medid
 
 }  // namespace
 
-void dibujarCarta(platform::Canvas& c, const CaraCarta& k, float x, float y, Variante v, int tiempo,
+void dibujarCarta(platform::Canvas& c, const Carta& k, float x, float y, Variante v, int tiempo,
                   bool conPrecio) {
   const int tier = marcoNivel(k.nivel);
   switch (v) {

@@ -13,6 +13,10 @@ struct ClaveNumero {
 struct ClaveTexto {
   std::string_view seccion, nombre;
 };
+// The three indices of a shirt: design, first and second colour.
+struct ClavesCamiseta {
+  ClaveNumero d1, c1, c2;
+};
 
 namespace seccion {
 inline constexpr std::string_view CONFIG = "CONFIG";
@@ -31,6 +35,8 @@ inline constexpr ClaveTexto idJugadorFB{seccion::CONFIG, "idJugadorFB"};
 inline constexpr ClaveNumero d1{seccion::CONFIG, "d1"};
 inline constexpr ClaveNumero c1{seccion::CONFIG, "c1"};
 inline constexpr ClaveNumero c2{seccion::CONFIG, "c2"};
+// The club's shirt as the server last sent it; squad and match cards wear it.
+inline constexpr ClavesCamiseta camisetaClub{d1, c1, c2};
 inline constexpr ClaveNumero exp{seccion::CONFIG, "exp"};
 inline constexpr ClaveNumero dinero{seccion::CONFIG, "dinero"};
 inline constexpr ClaveNumero nivel{seccion::CONFIG, "nivel"};
@@ -44,6 +50,7 @@ inline constexpr ClaveTexto equipo{seccion::VERSUS, "equipo"};
 inline constexpr ClaveNumero d1{seccion::VERSUS, "d1"};
 inline constexpr ClaveNumero c1{seccion::VERSUS, "c1"};
 inline constexpr ClaveNumero c2{seccion::VERSUS, "c2"};
+inline constexpr ClavesCamiseta camisetaRival{d1, c1, c2};
 inline constexpr ClaveNumero nivel{seccion::VERSUS, "nivel"};
 }  // namespace versus
 

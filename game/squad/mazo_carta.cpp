@@ -22,6 +22,8 @@ bool mazoConstruido(const Juego& j) {
 
 bool avisoAlineacion(const Juego& j) { return j.buscar<fundidoNegroMazo>() != nullptr; }
 
+cartaJugadorMazo::cartaJugadorMazo(Juego& j) : Objeto(j) { nivel = 40; }
+
 void cartaJugadorMazo::onCreate() {
   imageSpeed = 0;
   depth = mazo::kCapaDelante;
@@ -134,33 +136,17 @@ void cartaJugadorMazo::onAlarm(int n) {
   }
 }
 
-CaraCarta cartaJugadorMazo::cara() const {
-  CaraCarta k;
-  k.pos = pos;
-  k.nivel = nivel;
-  k.forma = forma;
-  k.nombre = nombre;
-  k.clima = clima;
-  k.estado = estado;
-  k.precio = precio;
-  k.indice = indice;
-  k.tipoD = tipoD;
-  k.c1 = c1;
-  k.c2 = c2;
-  return k;
-}
-
 void cartaJugadorMazo::onDraw() {
   // Cards of other pages wait far right of the screen; nothing of them shows.
   const platform::Rect r = bbox();
   if (r.left > platform::kScreenWidth || r.right < 0) return;
   if (estado == 1) {
-    dibujarCarta(canvas(), cara(), x, y, Variante::Alineacion, g().tiempo);
+    dibujarCarta(canvas(), carta(), x, y, Variante::Alineacion, g().tiempo);
     return;
   }
   const graficoEstela* e = j.buscar<graficoEstela>();
   const bool conPrecio = g().seleccionada == indice && e && e->x == x;
-  dibujarCarta(canvas(), cara(), x, y, Variante::Mazo, g().tiempo, conPrecio);
+  dibujarCarta(canvas(), carta(), x, y, Variante::Mazo, g().tiempo, conPrecio);
 }
 
 }  // namespace game

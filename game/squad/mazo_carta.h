@@ -1,7 +1,4 @@
 #pragma once
-#include <cstdint>
-#include <string>
-
 #include "game/shell/cara_carta.h"
 #include "game/shell/juego.h"
 
@@ -10,30 +7,18 @@ namespace game {
 // One card of the squad screen. A list card (estado 0) lies in the paged row
 // at the bottom at full size; a lineup card (estado 1) lies in its position
 // group above, at half size. `indice` is the card's place in the reply, from 0.
-class cartaJugadorMazo : public Objeto {
+class cartaJugadorMazo : public Objeto, public Carta {
  public:
-  using Objeto::Objeto;
+  explicit cartaJugadorMazo(Juego& j);
   void onCreate() override;
   void onStep() override;
   void onPress() override;
   void onAlarm(int n) override;
   void onDraw() override;
 
-  double iden = 0;
-  int nivel = 40;
-  int forma = 100;
-  std::string nombre = "Jugador";
-  int pos = 0;
-  int clima = 0;
-  std::int64_t precio = 0;
-  int estado = 0;
-  int indice = 0;
-  int subir = 0;
-  float yOrigen = 0;
-  int destruir = 0;
-  int tipoD = 9;
-  platform::Color c1 = devuelveColorIndice(4);
-  platform::Color c2 = devuelveColorIndice(7);
+  int subir = 0;      // 1 while raised as the selected list card
+  float yOrigen = 0;  // the list row it rests on
+  int destruir = 0;   // 1 once sold; it goes in the same frame
 
   // What the add and sell buttons do to their target.
   void anyadir();
@@ -53,7 +38,6 @@ class cartaJugadorMazo : public Objeto {
   void seleccionar();
   void sacarDeAlineacion();
   bool tapadaPorOtra() const;
-  CaraCarta cara() const;
 };
 
 // Whether the squad has been built and the screen's controls may act on it.

@@ -30,9 +30,7 @@ void descargarMazo1::onCreate() {
   {
     Guardado gd(j.s.ini);
     idJugador = gd.texto(claves::config::idJugador, "123456");
-    tipoD = redondear(gd.numero(claves::config::d1, 0));
-    c1 = devuelveColorIndice(redondear(gd.numero(claves::config::c1, 0)));
-    c2 = devuelveColorIndice(redondear(gd.numero(claves::config::c2, 0)));
+    camiseta = leerCamiseta(gd, claves::config::camisetaClub);
   }
   enviar(Consulta().texto("idJugador", idJugador));
 }
@@ -40,31 +38,24 @@ void descargarMazo1::onCreate() {
 void descargarMazo1::atenderRespuesta() {
   LectorRegistros l = lector();
   while (l.quedaRegistro()) {
-    const double iden = l.numero("iden");
-    const int equipada = l.entero("estado");
+    Carta k;
+    k.iden = l.numero("iden");
+    // Anything but 1 is taken as out of the lineup: a card is one or the other.
+    k.estado = l.entero("estado") == 1 ? 1 : 0;
     const double nivel = l.numero("nivel");
     const double forma = l.numero("forma");
-    std::string nombre = l.texto("nombre");
-    const int pos = l.entero("pos");
-    const std::int64_t precio = l.entero64("precio");
-    const int clima = l.entero("clima");
-    ++registros;
+    k.nombre = l.texto("nombre");
+    k.pos = l.entero("pos");
+    k.precio = l.entero64("precio");
+    k.clima = l.entero("clima");
+    k.forma = redondear(forma);
+    k.nivel = escalarPorForma(nivel, forma);
+    k.indice = registros++;
+    k.vestir(camiseta);
 
     cartaJugadorMazo* c = j.crear<cartaJugadorMazo>(mazo::kFueraLista, mazo::kFilaLista);
-    c->iden = iden;
-    // Anything but 1 is taken as out of the lineup: a card is one or the other.
-    c->estado = equipada == 1 ? 1 : 0;
-    c->forma = redondear(forma);
-    c->nombre = std::move(nombre);
-    c->pos = pos;
-    c->precio = precio;
-    c->clima = clima;
+    c->carta() = std::move(k);
     c->fondoCompleto();
-    c->indice = registros - 1;
-    c->tipoD = tipoD;
-    c->c1 = c1;
-    c->c2 = c2;
-    c->nivel = escalarPorForma(nivel, forma);
   }
   ordenarCartasMazo(j);
   ordenarMazoConvocado(j);

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/net/controlador.h"
+#include "game/shell/camiseta.h"
 
 namespace game {
 
@@ -12,9 +13,7 @@ class descargarMazo1 : public Controlador {
 
   int registros = 0;  // card records read so far
   // The player's shirt, resolved once: every card wears it.
-  int tipoD = 0;
-  platform::Color c1 = platform::kWhite;
-  platform::Color c2 = platform::kWhite;
+  Camiseta camiseta;
 
  protected:
   void atenderRespuesta() override;
