@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "app/web_probe.h"
@@ -25,6 +26,7 @@
 #include "platform/web/browser_storage.h"
 #include "platform/web/console_log.h"
 #include "platform/web/fetch_http.h"
+#include "platform/web/worker_sound_maker.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ constexpr const char* kAssets = "/assets";
 struct WebGame {
   platform::SpriteCatalog sprites{kAssets};
   platform::SdlApp app{sprites};
-  platform::SdlAudio audio;
+  // The sounds are made in a worker: the first frames do not wait for the music.
+  platform::SdlAudio audio{"", std::make_unique<platform::WorkerSoundMaker>(platform::WorkerSoundMaker::scriptUrl())};
   platform::FetchHttpClient http;
   platform::BrowserIniStore ini{kSaveFolder};
   platform::SocialStandIn social{kSaveFolder};
@@ -48,15 +51,21 @@ struct WebGame {
   // game's addresses, which the fetch client reduces to their paths.
   game::Juego juego{engine, game::Config{"page-origin", CARTAS_ACCESS_VALUE}};
   int lastRoom = -1;
+  bool soundsMade = false;
 };
 
 // The page's own timing, read by the road test and the benchmark: how long
-// each pass took, and when each screen was first drawn (from navigation).
+// each pass took, when each screen was first drawn and when every sound was
+// made (from navigation).
 EM_JS(void, cartas_frame_timed, (double ms, int room, int entered), {
   const t = Module.cartasTiming || (Module.cartasTiming = {frames: [], firstRoom: {}});
   t.frames.push([ms, room]);
   if (t.frames.length > 4000) t.frames.splice(0, t.frames.length - 4000);
   if (entered && !(room in t.firstRoom)) t.firstRoom[room] = performance.now();
+});
+EM_JS(void, cartas_sounds_made, (), {
+  const t = Module.cartasTiming || (Module.cartasTiming = {frames: [], firstRoom: {}});
+  t.soundsMade = performance.now();
 });
 EM_JS(void, cartas_expose, (void* game), {
   Module.cartasProbe = () => {
@@ -74,6 +83,10 @@ void pass(void* p) {
   const int room = g->engine.room();
   cartas_frame_timed(emscripten_get_now() - start, room, room != g->lastRoom);
   g->lastRoom = room;
+  if (!g->soundsMade && !g->audio.loading()) {
+    g->soundsMade = true;
+    cartas_sounds_made();
+  }
   if (!going) emscripten_cancel_main_loop();
 }
 

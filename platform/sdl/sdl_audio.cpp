@@ -10,7 +10,7 @@
 #include "platform/synth/synth.h"
 #endif
 
-// Browsers built without threads make the sounds at start instead.
+// Browsers built without threads make the sounds elsewhere (see SoundMaker).
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 #define CARTAS_AUDIO_WORKER 0
 #else
@@ -39,7 +39,8 @@ std::string fingerprint() {
 
 bool SdlAudio::isMusic(std::string_view name) { return name == "musica1" || name == "musicaJuego"; }
 
-SdlAudio::SdlAudio(std::string cacheFolder) : cache_(std::move(cacheFolder), fingerprint()) {
+SdlAudio::SdlAudio(std::string cacheFolder, std::unique_ptr<SoundMaker> maker)
+    : cache_(std::move(cacheFolder), fingerprint()), maker_(std::move(maker)) {
   subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   // No conversions allowed: SDL adapts the device to our format, so the
   // synthesised samples can be handed over as they are.
@@ -54,15 +55,40 @@ SdlAudio::SdlAudio(std::string cacheFolder) : cache_(std::move(cacheFolder), fin
   std::vector<std::string> names = order();
   for (const std::string& n : names) sounds_.emplace(n, Sound{});
   remaining_ = static_cast<int>(names.size());
+  if (maker_) {
+    for (const std::string& n : names) send(n);
+    return;
+  }
 #if CARTAS_AUDIO_WORKER
   worker_ = std::thread([this, names] { work(names); });
 #else
-  work(names);
-  tick();
+  onLoop_ = names;
 #endif
 }
 
+void SdlAudio::send(const std::string& name) {
+  if (!open_ && isMusic(name)) {
+    made_.push_back(Made{name, {}, 0, false});  // as make() would answer
+    return;
+  }
+  auto done = [this, name](std::optional<std::vector<std::uint8_t>> pcm) {
+    Made m;
+    m.name = name;
+    if (pcm) {
+      m.seconds = static_cast<double>(pcm->size() / kBytesPerFrame) / kRate;
+      m.pcm = std::move(*pcm);
+    } else {
+      std::fprintf(stderr, "cartasfc: sound %s could not be made\n", name.c_str());
+      m.failed = true;
+    }
+    std::lock_guard<std::mutex> lock(madeMutex_);
+    made_.push_back(std::move(m));
+  };
+  if (!maker_->make(name, kRate, std::move(done))) onLoop_.push_back(name);
+}
+
 SdlAudio::~SdlAudio() {
+  maker_.reset();
   stopping_ = true;
   if (worker_.joinable()) worker_.join();
   if (open_) {
@@ -99,20 +125,8 @@ SdlAudio::Made SdlAudio::make(const std::string& name) const {
     m.pcm = std::move(*kept);
   } else {
     try {
-      Pcm pcm = synthesize(name, kRate);
-      // The device is stereo 16-bit at kRate; a mono sound goes to both sides.
-      const std::size_t ch = pcm.channels > 0 ? static_cast<std::size_t>(pcm.channels) : 1;
-      const std::size_t frames = pcm.samples.size() / ch;
-      std::vector<std::int16_t> stereo;
-      stereo.reserve(frames * 2);
-      for (std::size_t i = 0; i < frames; ++i) {
-        std::int16_t l = pcm.samples[i * ch];
-        std::int16_t r = ch > 1 ? pcm.samples[i * ch + 1] : l;
-        stereo.push_back(l);
-        stereo.push_back(r);
-      }
-      m.pcm.resize(stereo.size() * sizeof(std::int16_t));
-      std::memcpy(m.pcm.data(), stereo.data(), m.pcm.size());
+      // The device is stereo 16-bit at kRate.
+      m.pcm = stereo16Bytes(synthesize(name, kRate));
       cache_.write(key, m.pcm.data(), m.pcm.size());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cartasfc: sound %s: %s\n", name.c_str(), e.what());
@@ -137,9 +151,14 @@ void SdlAudio::work(std::vector<std::string> names) {
 void SdlAudio::tick() {
   if (remaining_ == 0) return;
   std::vector<Made> done;
+  if (!onLoop_.empty()) {
+    done.push_back(make(onLoop_.front()));
+    onLoop_.erase(onLoop_.begin());
+  }
   {
     std::lock_guard<std::mutex> lock(madeMutex_);
-    done.swap(made_);
+    for (Made& m : made_) done.push_back(std::move(m));
+    made_.clear();
   }
   for (Made& m : done) {
     --remaining_;

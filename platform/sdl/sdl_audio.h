@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "platform/audio.h"
 #include "platform/sdl/disk_cache.h"
+#include "platform/sdl/sound_maker.h"
 
 namespace platform {
 
@@ -26,11 +28,14 @@ namespace platform {
 // the mixer as it is done. A sound asked for before it is ready starts as soon
 // as it is, unless stopAll() came in between; until then it counts as playing.
 // The worker shares nothing with the loop but the queue of finished sounds
-// (the synth is pure), and it is joined on destruction. A build without
-// threads makes every sound in the constructor instead.
+// (the synth is pure), and it is joined on destruction. Given a maker (a
+// browser's page has no threads: its maker is a Web Worker) the sounds are
+// made there instead, in the same order, and not kept on disk; whatever the
+// maker cannot take, and everything in a build without threads or maker, is
+// made on the loop itself, one sound per tick.
 class SdlAudio : public Audio {
  public:
-  explicit SdlAudio(std::string cacheFolder = "");
+  explicit SdlAudio(std::string cacheFolder = "", std::unique_ptr<SoundMaker> maker = nullptr);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -65,6 +70,7 @@ class SdlAudio : public Audio {
   std::vector<std::string> order() const;
   Made make(const std::string& name) const;
   void work(std::vector<std::string> names);
+  void send(const std::string& name);
   void adopt(Made&& m);
   void start(std::string_view name, Sound& s, bool loop);
 
@@ -81,6 +87,9 @@ class SdlAudio : public Audio {
   std::atomic<int> remaining_{0};
   std::atomic<bool> stopping_{false};
   std::thread worker_;
+  std::vector<std::string> onLoop_;  // still to be made by tick(), in order
+  // Last, so it goes first: no answer can arrive at a half-destroyed audio.
+  std::unique_ptr<SoundMaker> maker_;
 };
 
 }  // namespace platform

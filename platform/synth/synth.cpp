@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <stdexcept>
 
@@ -161,6 +162,21 @@ Pcm synthesize(std::string_view name, int sampleRate) {
     if (e.name == name) return synth_detail::master(e.make(static_cast<double>(sampleRate)), sampleRate, e.options);
   }
   throw std::invalid_argument("synthesize: unknown sound '" + std::string(name) + "'");
+}
+
+std::vector<std::uint8_t> stereo16Bytes(const Pcm& pcm) {
+  const std::size_t ch = pcm.channels > 0 ? static_cast<std::size_t>(pcm.channels) : 1;
+  const std::size_t frames = pcm.samples.size() / ch;
+  std::vector<std::int16_t> stereo;
+  stereo.reserve(frames * 2);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const std::int16_t l = pcm.samples[i * ch];
+    stereo.push_back(l);
+    stereo.push_back(ch > 1 ? pcm.samples[i * ch + 1] : l);
+  }
+  std::vector<std::uint8_t> bytes(stereo.size() * sizeof(std::int16_t));
+  std::memcpy(bytes.data(), stereo.data(), bytes.size());
+  return bytes;
 }
 
 std::vector<std::string> soundNames() {

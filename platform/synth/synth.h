@@ -25,6 +25,11 @@ Pcm synthesize(std::string_view name, int sampleRate = 44100);
 
 std::vector<std::string> soundNames();
 
+// The samples as a stereo 16-bit device takes them, in the machine's byte
+// order (a mono sound on both sides): what the mixer plays, what the disk
+// cache keeps and what the browser's synth worker answers with.
+std::vector<std::uint8_t> stereo16Bytes(const Pcm& pcm);
+
 // Changes whenever the synth's own code does (a hash of its sources, taken
 // when the build is configured): sounds kept from another fingerprint are stale.
 std::string_view synthFingerprint();

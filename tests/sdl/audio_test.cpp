@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
@@ -122,6 +125,77 @@ TEST(MixerAudio, SoundsKeptOnDiskAreTheSynthsOwnAndADamagedCopyIsMadeAgain) {
       }
   }
   std::filesystem::remove_all(folder);
+}
+
+// A maker that keeps its calls until the test answers them, as a browser's
+// worker does until its synth is done; or one that takes nothing at all.
+struct HeldMaker : platform::SoundMaker {
+  bool takes = true;
+  std::vector<std::string>* asked;
+  std::map<std::string, Done>* held;
+  HeldMaker(std::vector<std::string>& a, std::map<std::string, Done>& h) : asked(&a), held(&h) {}
+  bool make(const std::string& name, int rate, Done done) override {
+    if (!takes) return false;
+    EXPECT_EQ(rate, 44100);
+    asked->push_back(name);
+    (*held)[name] = std::move(done);
+    return true;
+  }
+};
+
+TEST(MixerAudio, SoundsMadeElsewhereStartWhenTheyArriveAndOneThatFailedIsGone) {
+  sdltest::headless("dummy");
+  std::vector<std::string> asked;
+  std::map<std::string, platform::SoundMaker::Done> held;
+  platform::SdlAudio audio("", std::make_unique<HeldMaker>(asked, held));
+  if (audio.silent()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+  ASSERT_EQ(asked.size(), audio.names().size());
+  EXPECT_EQ(asked.front(), "musica1");  // the menu plays it the moment it opens
+  EXPECT_EQ(asked.back(), "musicaJuego");
+
+  audio.play("musica1", true);
+  audio.tick();
+  EXPECT_TRUE(audio.isPlaying("musica1"));
+  EXPECT_EQ(Mix_Playing(0), 0);  // nothing to play yet, and the loop made nothing itself
+  held["musica1"](platform::stereo16Bytes(platform::synthesize("musica1", 44100)));
+  audio.tick();
+  EXPECT_EQ(Mix_Playing(0), 1);
+
+  held["sonidoBien"](std::nullopt);
+  const platform::Pcm pcm = platform::synthesize("sonidoPitido", 44100);
+  held["sonidoPitido"](platform::stereo16Bytes(pcm));
+  audio.tick();
+  EXPECT_EQ(heard(audio, "sonidoPitido"), platform::stereo16Bytes(pcm));
+  audio.play("sonidoBien");
+  EXPECT_FALSE(audio.isPlaying("sonidoBien"));
+  const auto names = audio.names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "sonidoBien"), 0);
+
+  EXPECT_TRUE(audio.loading());
+  for (auto& [name, done] : held)
+    if (name != "musica1" && name != "sonidoBien" && name != "sonidoPitido") done(std::vector<std::uint8_t>(400, 0));
+  audio.tick();
+  EXPECT_FALSE(audio.loading());
+}
+
+TEST(MixerAudio, WhatTheMakerCannotTakeIsMadeOnTheLoopOneSoundPerTick) {
+  sdltest::headless("dummy");
+  std::vector<std::string> asked;
+  std::map<std::string, platform::SoundMaker::Done> held;
+  auto maker = std::make_unique<HeldMaker>(asked, held);
+  maker->takes = false;
+  platform::SdlAudio audio("", std::move(maker));
+  if (audio.silent()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+  const std::size_t all = audio.names().size();
+  std::size_t ticks = 0;
+  while (audio.loading() && ticks <= all) {
+    audio.tick();
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, all);
+  EXPECT_FALSE(audio.loading());
+  const platform::Pcm pcm = platform::synthesize("sonidoBien", 44100);
+  EXPECT_EQ(heard(audio, "sonidoBien"), platform::stereo16Bytes(pcm));
 }
 
 }  // namespace

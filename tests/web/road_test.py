@@ -135,6 +135,9 @@ def main():
         check(club in [x["nombre"] for x in bars], "club %r not in the table %r" % (club, [x["nombre"] for x in bars]))
         b.screenshot(os.path.join(shots, "web-desktop-league.png"))
 
+        # Every sound came back from the synth's worker while the game was played.
+        check(b.js("return Module.cartasTiming.soundsMade") is not None, "the sounds were never all made")
+
         # What the page wrote is in the browser's storage, not only in memory.
         stored = b.stored_files() or []
         check("/save/" + SAVE in stored, "the save file is not in IndexedDB: %r" % stored)
