@@ -100,6 +100,27 @@ bool outOfDescriptors(const beast::error_code& ec) {
          ec == asio::error::no_memory || ec.value() == ENFILE;
 }
 
+// Sockets and timers bound to one thread's own event loop: no strand, and no
+// type-erased executor on every completion.
+using Executor = asio::io_context::executor_type;
+using Socket = asio::basic_stream_socket<tcp, Executor>;
+using Timer = asio::basic_waitable_timer<std::chrono::steady_clock,
+                                         asio::wait_traits<std::chrono::steady_clock>, Executor>;
+
+// One network thread: its own event loop, which owns every connection it was
+// given from accept to close, so a request never crosses threads on the
+// network side and no queue is shared between them.
+struct NetThread {
+  explicit NetThread(std::size_t i) : index(i) {}
+  const std::size_t index;  // also the connection table's shard
+  // Declared before the loop, so sessions the loop destroys can still count.
+  alignas(64) std::atomic<int> inFlight{0};  // requests read and not yet answered
+  std::atomic<std::size_t> connections{0};
+  asio::io_context ioc{1};
+  asio::executor_work_guard<Executor> work{ioc.get_executor()};
+  std::thread thread;
+};
+
 }  // namespace
 
 class Server::Impl {
@@ -107,8 +128,9 @@ class Server::Impl {
   explicit Impl(ServerOptions o)
       : opt(std::move(o)),
         log(opt.logLevel, opt.logSink, 1 << 20, opt.logFormat),
-        table(connectionTotal(opt, descriptorLimit), opt.maxConnectionsPerClient),
-        workers(std::max(1, opt.workerThreads)) {
+        table(connectionTotal(opt, descriptorLimit), opt.maxConnectionsPerClient,
+              static_cast<std::size_t>(std::max(1, opt.ioThreads))),
+        workers(std::make_unique<asio::thread_pool>(std::max(1, opt.workerThreads))) {
     if (opt.accessValue.empty()) throw std::runtime_error("the access value is not set");
     if (!opt.storage) throw std::runtime_error("no storage given");
     service = std::make_unique<GameService>(
@@ -132,8 +154,11 @@ class Server::Impl {
         throw std::runtime_error(std::string("TLS certificate or key unusable: ") + e.what());
       }
     }
-    ioc = std::make_unique<asio::io_context>(std::max(1, opt.ioThreads));
-    acceptor = std::make_unique<tcp::acceptor>(*ioc);
+    for (std::size_t i = 0; i < table.shards(); ++i) net.push_back(std::make_unique<NetThread>(i));
+    // The listener lives on the first thread, which hands each connection
+    // to the thread with the fewest.
+    asio::io_context& first = net.front()->ioc;
+    acceptor = std::make_unique<tcp::acceptor>(first);
     boost::system::error_code ec;
     auto address = asio::ip::make_address(opt.address, ec);
     if (ec) throw std::runtime_error("bad listen address " + opt.address);
@@ -146,8 +171,8 @@ class Server::Impl {
       throw std::runtime_error("cannot listen on " + opt.address + ":" + std::to_string(opt.port) +
                                ": " + ec.message());
     boundPort = acceptor->local_endpoint().port();
-    acceptPause = std::make_unique<asio::steady_timer>(*ioc);
-    trimTimer = std::make_unique<asio::steady_timer>(*ioc);
+    acceptPause = std::make_unique<asio::steady_timer>(first);
+    trimTimer = std::make_unique<asio::steady_timer>(first);
   }
 
   ~Impl() { stop(); }
@@ -155,8 +180,8 @@ class Server::Impl {
   void start() {
     accept();
     scheduleTrim();
-    for (int i = 0; i < std::max(1, opt.ioThreads); ++i)
-      threads.emplace_back([this] { ioc->run(); });
+    for (auto& t : net) t->thread = std::thread([&ioc = t->ioc] { ioc.run(); });
+    started = true;
     if (table.total() < opt.maxConnections)
       log.write(LogLevel::kWarn, "connection limit lowered to " + std::to_string(table.total()) +
                                      " by the limit of " + std::to_string(descriptorLimit) +
@@ -216,13 +241,13 @@ class Server::Impl {
     std::unique_lock lock(stopMutex);
     if (stopped) return;
     readiness->draining();
-    if (opt.drainTime.count() > 0 && !threads.empty()) {
+    if (opt.drainTime.count() > 0 && started) {
       log.write(LogLevel::kInfo, "draining for " + std::to_string(opt.drainTime.count()) + " ms");
       std::this_thread::sleep_for(opt.drainTime);
     }
     stopping = true;
     if (acceptor) {
-      asio::post(*ioc, [this] {
+      asio::post(net.front()->ioc, [this] {
         boost::system::error_code ec;
         acceptor->close(ec);
       });
@@ -230,21 +255,23 @@ class Server::Impl {
     // Requests already being answered get their reply (with "Connection:
     // close"), for half a second at most; idle connections are simply closed.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (!threads.empty() && inFlight.load() > 0 && std::chrono::steady_clock::now() < deadline)
+    while (started && requestsInFlight() > 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (ioc) ioc->stop();
-    for (auto& t : threads) t.join();
-    threads.clear();
-    // Queued handlers that have not started are dropped; a running one
+    for (auto& t : net) t->ioc.stop();
+    for (auto& t : net)
+      if (t->thread.joinable()) t->thread.join();
+    // Queued handlers that have not started are dropped (with the sessions
+    // they hold, while the loops those belong to still exist); a running one
     // finishes its (short) transaction first.
-    workers.stop();
-    workers.join();
-    // Destroying the context destroys every session it still holds, which
-    // closes their sockets.
+    workers->stop();
+    workers->join();
+    workers.reset();
+    // Destroying a loop destroys every session it still holds, which closes
+    // their sockets.
     acceptPause.reset();
     trimTimer.reset();
     acceptor.reset();
-    ioc.reset();
+    net.clear();
     if (admin) admin->stop();
     opt.storage->setEvents(nullptr);
     stopped = true;
@@ -258,8 +285,24 @@ class Server::Impl {
     stoppedCv.wait(lock, [this] { return stopped; });
   }
 
+  int requestsInFlight() const {
+    int n = 0;
+    for (const auto& t : net) n += t->inFlight.load();
+    return n;
+  }
+  NetThread& fewestConnections() {
+    NetThread* best = net.front().get();
+    for (std::size_t k = 0; k < net.size(); ++k) {
+      NetThread* t = net[(nextThread + k) % net.size()].get();
+      if (t->connections.load(std::memory_order_relaxed) < best->connections.load(std::memory_order_relaxed))
+        best = t;
+    }
+    nextThread = (best->index + 1) % net.size();  // ties go round
+    return *best;
+  }
+
   void accept();
-  void admit(tcp::socket socket);
+  void admit(NetThread& home, Socket socket);
 
   ServerOptions opt;
   std::size_t descriptorLimit = 0;  // set while `table` is made
@@ -275,15 +318,15 @@ class Server::Impl {
   std::unique_ptr<Metrics> metrics;  // with the admin listener only
   std::unique_ptr<AdminListener> admin;
   std::unique_ptr<StaticFiles> web;  // null unless a web root was given
-  std::optional<ssl::context> sslContext;  // outlives every stream (declared before ioc)
-  std::atomic<int> inFlight{0};  // requests read and not yet answered
+  std::optional<ssl::context> sslContext;  // outlives every stream (declared before the loops)
   std::atomic<bool> stopping{false};
-  std::unique_ptr<asio::io_context> ioc;
+  std::vector<std::unique_ptr<NetThread>> net;
+  std::size_t nextThread = 0;  // on the listener's thread only
+  bool started = false;
   std::unique_ptr<tcp::acceptor> acceptor;
   std::unique_ptr<asio::steady_timer> acceptPause, trimTimer;
   std::uint16_t boundPort = 0;
-  std::vector<std::thread> threads;
-  asio::thread_pool workers;
+  std::unique_ptr<asio::thread_pool> workers;
   std::mutex stopMutex;
   std::condition_variable stoppedCv;
   bool stopped = false;
@@ -291,8 +334,8 @@ class Server::Impl {
 
 namespace {
 
-using PlainStream = beast::tcp_stream;
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+using PlainStream = Socket;
+using TlsStream = beast::ssl_stream<Socket>;
 
 // How a connection ended without a request to answer: the peer left, the
 // time-out struck, or the server is closing it. None of these is a bad request.
@@ -327,19 +370,30 @@ template <class Stream>
 class Session final : public Evictable, public std::enable_shared_from_this<Session<Stream>> {
  public:
   template <class... Args>
-  Session(Server::Impl& srv, std::uint64_t id, const ClientKey& client,
+  Session(Server::Impl& srv, NetThread& home, std::uint64_t id, const ClientKey& client,
           const asio::ip::address& peer, Args&&... args)
-      : srv_(srv), id_(id), client_(client), peer_(peer), stream_(std::forward<Args>(args)...) {}
+      : srv_(srv),
+        home_(home),
+        id_(id),
+        client_(client),
+        peer_(peer),
+        stream_(std::forward<Args>(args)...),
+        timer_(socket().get_executor()) {
+    ++home_.connections;
+  }
 
   ~Session() {
-    if (answering_) --srv_.inFlight;  // dropped at shutdown before its reply
+    if (answering_) --home_.inFlight;  // dropped at shutdown before its reply
+    --home_.connections;
     srv_.table.release(id_);
   }
 
+  // On the home thread.
   void run() {
-    srv_.table.idle(id_, this->weak_from_this());
+    srv_.table.attach(id_, this->weak_from_this());
+    srv_.table.idle(id_);
     if constexpr (std::is_same_v<Stream, TlsStream>) {
-      beast::get_lowest_layer(stream_).expires_after(srv_.opt.handshakeTimeout);
+      expireIn(srv_.opt.handshakeTimeout);
       stream_.async_handshake(ssl::stream_base::server,
                               [self = this->shared_from_this()](beast::error_code ec) {
                                 // Scanners, time-outs, old protocols: nothing to answer.
@@ -350,32 +404,67 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
                                 self->read();
                               });
     } else {
-      asio::dispatch(stream_.get_executor(), [self = this->shared_from_this()] { self->read(); });
+      read();
     }
   }
 
   // The connection table wants this idle connection's slot.
   void evict() override {
-    asio::post(stream_.get_executor(), [weak = this->weak_from_this()] {
-      if (auto self = weak.lock()) {
-        beast::error_code ignored;
-        beast::get_lowest_layer(self->stream_).socket().close(ignored);
-      }
+    asio::post(timer_.get_executor(), [weak = this->weak_from_this()] {
+      if (auto self = weak.lock()) self->closeSocket();
     });
   }
 
  private:
+  Socket& socket() { return beast::get_lowest_layer(stream_); }
+  void closeSocket() {
+    beast::error_code ignored;
+    socket().close(ignored);
+  }
+
+  // The one timer of the connection, refreshed lazily: each step only moves
+  // the deadline (a clock read), and the timer, once it wakes, sleeps again
+  // until the deadline if that has moved meanwhile. So it is set about once
+  // per time-out instead of on every read and write. A deadline earlier than
+  // the one the timer waits for (closing) sets it at once.
+  void expireIn(std::chrono::steady_clock::duration d) {
+    deadline_ = std::chrono::steady_clock::now() + d;
+    if (!timerSet_ || deadline_ < timerAt_) setTimer();
+  }
+  // While a request is being answered nothing is waited for from the peer.
+  void noDeadline() { deadline_ = std::chrono::steady_clock::time_point::max(); }
+
+  void setTimer() {
+    timerSet_ = true;
+    timerAt_ = deadline_;
+    timer_.expires_at(deadline_);
+    // The timer does not keep the connection: once nothing else does, the
+    // session goes and takes the timer with it.
+    timer_.async_wait([weak = this->weak_from_this()](beast::error_code ec) {
+      if (ec) return;  // set again meanwhile, or the connection is going
+      if (auto self = weak.lock()) self->onTimer();
+    });
+  }
+
+  void onTimer() {
+    timerSet_ = false;
+    if (deadline_ == std::chrono::steady_clock::time_point::max()) return;
+    if (std::chrono::steady_clock::now() < deadline_) return setTimer();
+    // Whatever waits on the socket ends with operation_aborted.
+    timedOut_ = true;
+    closeSocket();
+  }
   void debug(const char* what, const beast::error_code& ec) {
     if (srv_.log.enabled(LogLevel::kDebug)) srv_.log.write(LogLevel::kDebug, std::string(what) + ": " + ec.message());
   }
 
   void read() {
-    srv_.table.idle(id_, this->weak_from_this());
+    srv_.table.idle(id_);
     if (buffer_.size() == 0 && buffer_.capacity() > 4096) buffer_.shrink_to_fit();
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(srv_.opt.maxHeaderBytes));
     parser_->body_limit(1024);
-    beast::get_lowest_layer(stream_).expires_after(srv_.opt.idleTimeout);
+    expireIn(srv_.opt.idleTimeout);
     // The header first, so that its framing is checked before any body is.
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
@@ -396,8 +485,9 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
   void refuse(int status, const char* body) {
     srv_.table.busy(id_);
     started_ = std::chrono::steady_clock::now();
-    ++srv_.inFlight;
+    ++home_.inFlight;
     answering_ = true;
+    noDeadline();
     keepAlive_ = false;
     endpoint_ = "-";
     send(status, body);
@@ -406,7 +496,8 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
   void onRead(beast::error_code ec) {
     if (quietEnd(ec)) {
       // Mid-request a client simply leaving is worth a debug line at most.
-      if (ec != http::error::end_of_stream && ec != asio::error::operation_aborted)
+      if (timedOut_) debug("connection ended", beast::error::timeout);
+      else if (ec != http::error::end_of_stream && ec != asio::error::operation_aborted)
         debug("connection ended", ec);
       return close();
     }
@@ -417,8 +508,9 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
     }
     srv_.table.busy(id_);
     started_ = std::chrono::steady_clock::now();
-    ++srv_.inFlight;
+    ++home_.inFlight;
     answering_ = true;
+    noDeadline();
     auto req = parser_->release();
     keepAlive_ = req.keep_alive() && !srv_.stopping;
     std::string_view target(req.target().data(), req.target().size());
@@ -435,9 +527,9 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
       endpoint_ = "readyz";
       if (req.method() != http::verb::get) return send(405, "method not allowed\n");
       // Asking the database may wait on the network (PostgreSQL).
-      asio::post(srv_.workers, [self = this->shared_from_this()] {
+      asio::post(*srv_.workers, [self = this->shared_from_this()] {
         auto page = self->srv_.readyPage();
-        asio::post(self->stream_.get_executor(), [self, page = std::move(page)]() mutable {
+        asio::post(self->timer_.get_executor(), [self, page = std::move(page)]() mutable {
           self->send(page.status, std::move(page.body));
         });
       });
@@ -466,10 +558,10 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
       Reply reply = run(endpoint_, query);
       return send(reply.status, std::move(reply.body));
     }
-    asio::post(srv_.workers, [self = this->shared_from_this(), name = std::string(name),
+    asio::post(*srv_.workers, [self = this->shared_from_this(), name = std::string(name),
                               query = std::string(query)] {
       Reply reply = self->run(name, query);
-      asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
+      asio::post(self->timer_.get_executor(), [self, reply = std::move(reply)]() mutable {
         self->send(reply.status, std::move(reply.body));
       });
     });
@@ -500,7 +592,7 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
     // While draining, clients are sent to reconnect (through the balancer).
     keepAlive_ = keepAlive_ && !srv_.stopping && !srv_.readiness->isDraining();
     res_.keep_alive(keepAlive_);
-    beast::get_lowest_layer(stream_).expires_after(srv_.opt.idleTimeout);
+    expireIn(srv_.opt.idleTimeout);
     http::async_write(stream_, res_,
                       [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                         self->onWrite(ec);
@@ -510,7 +602,7 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
   void onWrite(beast::error_code ec) {
     if (answering_) {
       answering_ = false;
-      --srv_.inFlight;
+      --home_.inFlight;
     }
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                           started_)
@@ -526,20 +618,19 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
 
   void close() {
     if constexpr (std::is_same_v<Stream, TlsStream>) {
-      beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(2));
+      expireIn(std::chrono::seconds(2));
       stream_.async_shutdown([self = this->shared_from_this()](beast::error_code) {
         beast::error_code ignored;
-        beast::get_lowest_layer(self->stream_).socket().shutdown(tcp::socket::shutdown_both,
-                                                                 ignored);
+        self->socket().shutdown(tcp::socket::shutdown_both, ignored);
       });
     } else {
       // Stop sending, then read and discard until the peer closes too, so
       // that what it still sends cannot turn our close into a reset that
       // would destroy the last reply before the peer has read it.
       beast::error_code ec;
-      stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+      stream_.shutdown(tcp::socket::shutdown_send, ec);
       if (ec) return;
-      stream_.expires_after(std::chrono::seconds(2));
+      expireIn(std::chrono::seconds(2));
       drain();
     }
   }
@@ -553,10 +644,15 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
   }
 
   Server::Impl& srv_;
+  NetThread& home_;
   const std::uint64_t id_;
   const ClientKey client_;
   const asio::ip::address peer_;  // for the log
   Stream stream_;
+  Timer timer_;
+  std::chrono::steady_clock::time_point deadline_, timerAt_;
+  bool timerSet_ = false;
+  bool timedOut_ = false;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;
   http::response<http::string_body> res_;
@@ -569,7 +665,8 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
 }  // namespace
 
 void Server::Impl::accept() {
-  acceptor->async_accept(asio::make_strand(*ioc), [this](beast::error_code ec, tcp::socket socket) {
+  NetThread& home = fewestConnections();
+  acceptor->async_accept(home.ioc, [this, &home](beast::error_code ec, Socket socket) {
     if (ec) {
       if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
       acceptFailed.note(ec.message());
@@ -584,19 +681,19 @@ void Server::Impl::accept() {
         return;
       }
     } else {
-      admit(std::move(socket));
+      admit(home, std::move(socket));
     }
     accept();
   });
 }
 
-void Server::Impl::admit(tcp::socket socket) {
+void Server::Impl::admit(NetThread& home, Socket socket) {
   beast::error_code ec;
   auto peer = socket.remote_endpoint(ec);
   if (ec) return;  // already gone
   std::uint64_t id = 0;
   ClientKey client = clientKey(peer.address());
-  switch (table.admit(client, id)) {
+  switch (table.admit(client, home.index, id)) {
     case ConnectionTable::Admission::kClientFull:
       if (metrics) metrics->connectionRefused(Metrics::Refusal::kPerAddress);
       refusedPerClient.note("limit " + std::to_string(table.perClient()));
@@ -609,13 +706,15 @@ void Server::Impl::admit(tcp::socket socket) {
       break;
   }
   socket.set_option(tcp::no_delay(true), ec);
+  // From here on the connection is its thread's alone.
   if (sslContext) {
-    std::make_shared<Session<TlsStream>>(*this, id, client, peer.address(), std::move(socket),
-                                         *sslContext)
-        ->run();
+    auto s = std::make_shared<Session<TlsStream>>(*this, home, id, client, peer.address(),
+                                                  std::move(socket), *sslContext);
+    asio::post(home.ioc, [s] { s->run(); });
   } else {
-    std::make_shared<Session<PlainStream>>(*this, id, client, peer.address(), std::move(socket))
-        ->run();
+    auto s = std::make_shared<Session<PlainStream>>(*this, home, id, client, peer.address(),
+                                                    std::move(socket));
+    asio::post(home.ioc, [s] { s->run(); });
   }
 }
 

@@ -13,7 +13,10 @@ namespace server {
 
 Logger::Logger(LogLevel level, std::function<void(std::string_view)> sink,
                std::size_t maxQueuedBytes, LogFormat format)
-    : level_(level), format_(format), sink_(std::move(sink)), maxQueued_(maxQueuedBytes) {
+    : level_(level),
+      format_(format),
+      sink_(std::move(sink)),
+      maxQueuedPerLane_(std::max<std::size_t>(1024, maxQueuedBytes / kLanes)) {
   writer_ = std::thread([this] { writerLoop(); });
 }
 
@@ -22,8 +25,7 @@ Logger::~Logger() { stop(); }
 namespace {
 
 // "2026-12-23T09:18:15.581Z"
-void appendTime(std::string& out) {
-  auto now = std::chrono::system_clock::now();
+void appendTime(std::string& out, std::chrono::system_clock::time_point now) {
   std::time_t t = std::chrono::system_clock::to_time_t(now);
   int ms = static_cast<int>(
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
@@ -56,17 +58,17 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 }  // namespace
 
-void Logger::compose(std::string& out, LogLevel l, std::string_view message,
-                     std::string_view fields) const {
+void Logger::compose(std::string& out, std::chrono::system_clock::time_point when, LogLevel l,
+                     std::string_view message, std::string_view fields) const {
   static constexpr const char* kPlain[] = {"ERROR", "WARN", "INFO", "DEBUG"};
   static constexpr const char* kJson[] = {"error", "warn", "info", "debug"};
   int i = static_cast<int>(l);
   if (format_ == LogFormat::kPlain) {
-    appendTime(out);
+    appendTime(out, when);
     out.append(" ").append(kPlain[i]).append(" ").append(message);
   } else {
     out.append("{\"time\":\"");
-    appendTime(out);
+    appendTime(out, when);
     out.append("\",\"level\":\"").append(kJson[i]).append("\",\"msg\":");
     appendJsonString(out, message);
     out.append(fields).append("}");
@@ -101,30 +103,85 @@ void Logger::request(const RequestEntry& r) {
   else enqueue(LogLevel::kInfo, "request", out);
 }
 
+Logger::Lane& Logger::myLane() {
+  // A thread keeps its lane for life; threads are spread over the lanes in
+  // the order they first log.
+  static std::atomic<std::size_t> threads{0};
+  thread_local std::size_t mine = threads.fetch_add(1, std::memory_order_relaxed) % kLanes;
+  return lanes_[mine];
+}
+
 void Logger::enqueue(LogLevel l, std::string_view message, std::string_view fields) {
   // Put together outside the lock, in a buffer each thread keeps.
   thread_local std::string line;
   line.clear();
-  compose(line, l, message, fields);
-  std::lock_guard lock(mutex_);
-  ++queuedSeq_;
-  if (stopping_ || queued_.size() + line.size() > maxQueued_) {
-    ++droppedUnreported_;
-    ++droppedTotal_;
-    ++doneSeq_;
-    return;
+  auto now = std::chrono::system_clock::now();
+  compose(line, now, l, message, fields);
+  Lane& lane = myLane();
+  bool wake = l <= LogLevel::kWarn;
+  {
+    std::lock_guard lock(lane.mutex);
+    if (stopping_.load(std::memory_order_relaxed) ||
+        lane.queued.size() + line.size() > maxQueuedPerLane_) {
+      ++lane.droppedUnreported;
+      droppedTotal_.fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
+    std::size_t before = lane.queued.size(), batch = maxQueuedPerLane_ / 4;
+    lane.queued.append(line);
+    lane.marks.emplace_back(now.time_since_epoch().count(), lane.queued.size());
+    // Requests come by the thousand: wake the writer for a warning or once
+    // a sizeable batch has gathered, otherwise let its periodic pass pick the
+    // lines up.
+    wake = wake || (before < batch && lane.queued.size() >= batch);
   }
-  queued_.append(line);
-  // Requests come by the thousand: wake the writer for a warning or a
-  // sizeable batch, otherwise let its periodic pass pick the lines up.
-  if (l <= LogLevel::kWarn || queued_.size() > 64 * 1024) wake_.notify_one();
+  if (wake) wake_.notify_one();
+}
+
+std::uint64_t Logger::collect(std::string& out) {
+  struct Taken {
+    std::string text;
+    std::vector<std::pair<std::int64_t, std::size_t>> marks;
+  };
+  thread_local std::array<Taken, kLanes> taken;
+  std::uint64_t dropped = 0;
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < kLanes; ++i) {
+    Lane& lane = lanes_[i];
+    taken[i].text.clear();
+    taken[i].marks.clear();
+    std::lock_guard lock(lane.mutex);
+    taken[i].text.swap(lane.queued);
+    taken[i].marks.swap(lane.marks);
+    dropped += lane.droppedUnreported;
+    lane.droppedUnreported = 0;
+    lines += taken[i].marks.size();
+  }
+  // Each lane is in order already; merge them by the time each line was made,
+  // so that a line logged after another (on whatever thread) comes after it.
+  std::array<std::size_t, kLanes> next{}, from{};
+  for (std::size_t n = 0; n < lines; ++n) {
+    std::size_t best = kLanes;
+    for (std::size_t i = 0; i < kLanes; ++i) {
+      if (next[i] == taken[i].marks.size()) continue;
+      if (best == kLanes || taken[i].marks[next[i]].first < taken[best].marks[next[best]].first)
+        best = i;
+    }
+    std::size_t to = taken[best].marks[next[best]].second;
+    out.append(taken[best].text, from[best], to - from[best]);
+    from[best] = to;
+    ++next[best];
+  }
+  return dropped;
 }
 
 void Logger::flush(std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
-  std::uint64_t target = queuedSeq_;
+  // Every line queued before now is taken by the writer's next pass.
+  std::uint64_t target = passesBegun_ + 1;
+  flushWanted_ = true;
   wake_.notify_one();
-  drained_.wait_for(lock, limit, [&] { return doneSeq_ >= target || writerDone_; });
+  drained_.wait_for(lock, limit, [&] { return passesDone_ >= target || writerDone_; });
 }
 
 void Logger::stop(std::chrono::milliseconds grace) {
@@ -140,10 +197,7 @@ void Logger::stop(std::chrono::milliseconds grace) {
   if (writer_.joinable()) writer_.join();
 }
 
-std::uint64_t Logger::droppedLines() const {
-  std::lock_guard lock(mutex_);
-  return droppedTotal_;
-}
+std::uint64_t Logger::droppedLines() const { return droppedTotal_.load(std::memory_order_relaxed); }
 
 bool Logger::writeOut(std::string_view text) {
   while (!text.empty()) {
@@ -172,18 +226,22 @@ bool Logger::writeOut(std::string_view text) {
 void Logger::writerLoop() {
   std::string out;
   bool outputBroken = false;
+  bool busy = false;  // the last pass found plenty: go again at once
   std::unique_lock lock(mutex_);
   for (;;) {
-    if (queued_.empty() && !stopping_) wake_.wait_for(lock, std::chrono::milliseconds(100));
-    out.swap(queued_);
-    std::uint64_t through = queuedSeq_;
-    std::uint64_t dropped = droppedUnreported_;
-    droppedUnreported_ = 0;
+    if (!busy)
+      wake_.wait_for(lock, std::chrono::milliseconds(100), [&] { return stopping_ || flushWanted_; });
+    flushWanted_ = false;
+    std::uint64_t pass = ++passesBegun_;
     bool last = stopping_;
     lock.unlock();
+    // A stop set before the pass began is seen by every enqueue after it, so
+    // the last pass takes every line that will ever be queued.
+    std::uint64_t dropped = collect(out);
+    busy = out.size() > 4096;
     if (dropped > 0) {
       // Said after the lines that made it, so the gap shows where it was.
-      compose(out, LogLevel::kWarn,
+      compose(out, std::chrono::system_clock::now(), LogLevel::kWarn,
               "log: " + std::to_string(dropped) + " lines dropped, output not keeping up", {});
     }
     if (!out.empty()) {
@@ -197,11 +255,11 @@ void Logger::writerLoop() {
       out.clear();
     }
     lock.lock();
-    doneSeq_ = std::max(doneSeq_, through);
+    passesDone_ = pass;
     drained_.notify_all();
     if (last) break;
   }
-  // Whatever arrives from here on is dropped by write().
+  // Whatever arrives from here on is dropped by enqueue().
   writerDone_ = true;
   drained_.notify_all();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -8,13 +10,16 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "cartas/server/server.h"
 
 namespace server {
 
 // The request log. A request only appends its line to a bounded queue; one
-// thread writes the queue out. When nobody reads standard error (a stopped
+// thread writes the queue out. The queue is split in lanes, a thread keeping
+// to one, so that threads answering requests at once do not wait for each
+// other's lines; the writer puts each pass's lines back in time order. When nobody reads standard error (a stopped
 // pager, a wedged log collector) the queue fills, further lines are dropped
 // and counted, and the count is written once output moves again. Neither a
 // request nor stop() ever waits for the reader.
@@ -53,22 +58,37 @@ class Logger {
   // written as `,"key":value...`) after it.
   void enqueue(LogLevel l, std::string_view message, std::string_view fields);
   // Writes the whole line, newline included, into `out`.
-  void compose(std::string& out, LogLevel l, std::string_view message,
-               std::string_view fields) const;
+  void compose(std::string& out, std::chrono::system_clock::time_point when, LogLevel l,
+               std::string_view message, std::string_view fields) const;
+  // Takes every lane's lines, oldest first, into `out`; returns the lines
+  // dropped since the last pass.
+  std::uint64_t collect(std::string& out);
   // Writes `text` to stderr without ever blocking past the stop deadline;
   // returns false when output has to be given up.
   bool writeOut(std::string_view text);
 
+  struct alignas(64) Lane {
+    std::mutex mutex;
+    std::string queued;
+    // One mark per queued line: when it was made, and where it ends.
+    std::vector<std::pair<std::int64_t, std::size_t>> marks;
+    std::uint64_t droppedUnreported = 0;
+  };
+  static constexpr std::size_t kLanes = 16;
+  Lane& myLane();
+
   const LogLevel level_;
   const LogFormat format_;
   const std::function<void(std::string_view)> sink_;
-  const std::size_t maxQueued_;
+  const std::size_t maxQueuedPerLane_;
+  std::array<Lane, kLanes> lanes_;
+  std::atomic<std::uint64_t> droppedTotal_{0};
+  std::atomic<bool> stopping_{false};
+  // The writer's side: passes begun and done, for flush() and stop().
   mutable std::mutex mutex_;
   std::condition_variable wake_, drained_;
-  std::string queued_;
-  std::uint64_t queuedSeq_ = 0, doneSeq_ = 0;
-  std::uint64_t droppedUnreported_ = 0, droppedTotal_ = 0;
-  bool stopping_ = false;
+  std::uint64_t passesBegun_ = 0, passesDone_ = 0;
+  bool flushWanted_ = false;
   bool writerDone_ = false;
   std::mutex joinMutex_;
   std::chrono::steady_clock::time_point giveUpAt_;

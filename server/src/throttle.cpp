@@ -60,9 +60,12 @@ void ClientThrottle::forgetRested(std::chrono::steady_clock::time_point now) {
 
 bool ClientThrottle::blocked(const ClientKey& client) {
   if (limits_.unknownIdsPerMinute <= 0) return false;
+  auto now = now_();
+  if (now.time_since_epoch().count() >= latestBlockEnd_.load(std::memory_order_acquire))
+    return false;
   std::lock_guard lock(mutex_);
   auto it = budgets_.find(client);
-  return it != budgets_.end() && now_() < it->second.blockedUntil;
+  return it != budgets_.end() && now < it->second.blockedUntil;
 }
 
 void ClientThrottle::unknownId(const ClientKey& client) {
@@ -74,6 +77,9 @@ void ClientThrottle::unknownId(const ClientKey& client) {
   if (b.unknown < 1) {  // the budget is spent: this was the last one
     b.blockedUntil = now + limits_.penalty;
     b.unknown = 0;
+    auto end = b.blockedUntil.time_since_epoch().count();
+    if (end > latestBlockEnd_.load(std::memory_order_relaxed))
+      latestBlockEnd_.store(end, std::memory_order_release);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -48,6 +49,11 @@ class ClientThrottle {
   const Now now_;
   std::mutex mutex_;
   std::unordered_map<ClientKey, Budget, ClientKeyHash> budgets_;
+  // The end of the latest block given to any address. Every request asks
+  // blocked(), and almost always no address is blocked: this answers that
+  // without the lock.
+  std::atomic<std::chrono::steady_clock::rep> latestBlockEnd_{
+      std::chrono::steady_clock::time_point::min().time_since_epoch().count()};
 };
 
 }  // namespace server

@@ -57,6 +57,13 @@ class Held {
   }
   // A request line sent in part, as a slow client would.
   void sendPart(const std::string& text) { asio::write(stream_, asio::buffer(text)); }
+  // The status of the reply to what was sent; throws if the connection is gone.
+  int reply() {
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
+    http::response<http::string_body> res;
+    http::read(stream_, buffer_, res);
+    return static_cast<int>(res.result_int());
+  }
 
  private:
   beast::ssl_stream<beast::tcp_stream> stream_;
@@ -136,6 +143,33 @@ TEST(Limits, AnIdleConnectionIsClosedAfterTheTimeOut) {
     EXPECT_EQ(busy.get("/healthz"), 200);
   }
   EXPECT_THROW(idle.get("/healthz"), std::exception);
+}
+
+// Bytes arriving do not buy time: the whole request must come within the
+// time-out from when the server began waiting for it.
+TEST(Limits, ARequestTrickledInByteByByteIsCutOffAtTheTimeOut) {
+  TestServer s(false, [](server::ServerOptions& o) { o.idleTimeout = std::chrono::milliseconds(400); });
+  asio::io_context ioc;
+  TlsClientContext tls(s.certificate());
+  Held slow(ioc, tls.ctx, s.port());
+  EXPECT_EQ(slow.get("/healthz"), 200);  // the wait for the next request starts here
+  std::string request = "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " +
+                        std::string(40, 'a') + "\r\n\r\n";
+  int status = 0;
+  try {
+    for (char c : request) {  // about 1.7 s in all
+      slow.sendPart(std::string(1, c));
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    status = slow.reply();
+  } catch (const std::exception&) {
+    status = -1;
+  }
+  EXPECT_EQ(status, -1) << "a request trickled in over four time-outs was answered";
+  // Sent at a normal pace the same request is served.
+  Held quick(ioc, tls.ctx, s.port());
+  quick.sendPart(request);
+  EXPECT_EQ(quick.reply(), 200);
 }
 
 TEST(Limits, AClientLeavingWithoutCloseNotifyIsNotABadRequest) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <regex>
 #include <thread>
@@ -98,6 +100,36 @@ TEST(JsonLog, OneObjectPerRequestWithoutTheQuery) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].rfind("crearIdentidad 200 ", 0), 0u) << seen[0];
   EXPECT_EQ(seen[1], "cofre2 403 10") << "\"forbidden\\n\" is ten bytes";
+}
+
+// Requests answered on several network threads at once all reach the log,
+// in the order they were made, and before the line that says the server
+// stopped.
+TEST(RequestLog, EveryThreadsRequestsAreLoggedInTimeOrderBeforeTheStop) {
+  TestServer s(false, [](server::ServerOptions& o) { o.ioThreads = 4; });
+  constexpr int kClients = 8, kEach = 25;
+  std::vector<std::thread> clients;
+  std::atomic<int> answered{0};
+  for (int c = 0; c < kClients; ++c)
+    clients.emplace_back([&, c] {
+      auto client = s.client("127.0.0." + std::to_string(20 + c));
+      for (int i = 0; i < kEach; ++i) answered += client.get("/healthz").status == 200;
+    });
+  for (auto& t : clients) t.join();
+  ASSERT_EQ(answered.load(), kClients * kEach);
+  s.server().stop();
+  auto lines = s.logLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("INFO stopped"), std::string::npos) << lines.back();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find("request endpoint=healthz status=200") != std::string::npos;
+                          }),
+            kClients * kEach);
+  // Each line starts with its time, "2026-12-23T09:18:15.581Z".
+  EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+    return a.compare(0, 24, b, 0, 24) < 0;
+  }));
 }
 
 }  // namespace
