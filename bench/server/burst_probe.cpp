@@ -119,7 +119,7 @@ int main(int argc, char **argv) try {
         while (!stop) {
           std::string target = game + "cofre2.php?valid=" + access +
                                "&idJugador=" + std::to_string(700000000000 + 1 + rng() % accounts) +
-                               "&max=5&min=1&precio=" + std::to_string(1 + rng() % 999999999);
+                               "&min=10&max=15&precio=" + std::to_string(1 + rng() % 999999999);
           auto t0 = Clock::now();
           if (c.get(target) != 200) ++failures;
           mine.push_back({t0, Clock::now()});

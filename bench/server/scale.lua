@@ -47,7 +47,7 @@ function request()
   elseif mode == "social" then
     return get("comprobarFacebook", "idJugador=" .. someone() .. "&idJugadorFB=" .. someone())
   elseif mode == "chest" then
-    return get("cofre2", "idJugador=" .. someone() .. "&max=5&min=1&precio=" .. math.random(1, 999999999))
+    return get("cofre2", "idJugador=" .. someone() .. "&min=10&max=15&precio=" .. math.random(1, 999999999))
   elseif mode == "saveshirt" then
     return get("guardarCamiseta", "idJugador=" .. someone() .. "&d1=" .. math.random(0, 26) ..
                "&c1=" .. math.random(0, 24) .. "&c2=" .. math.random(0, 24) ..

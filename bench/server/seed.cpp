@@ -88,9 +88,9 @@ int main(int argc, char **argv) try {
               "color2, level, exp, "
               "coins, engaged, squad_version) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
   Insert card(db,
-              "INSERT INTO cards(club_id, level, form, name, pos, weather, "
+              "INSERT INTO cards(club_id, id, level, form, name, pos, weather, "
               "price, lineup) "
-              "VALUES(?,?,?,?,?,?,?,?)");
+              "VALUES(?,?,?,?,?,?,?,?,?)");
   Insert standing(db,
                  "UPDATE clubs SET played = ?, won = ?, drawn = ?, lost = ?, goals_for = ?, "
                  "goals_against = ? WHERE id = ?");
@@ -103,6 +103,7 @@ int main(int argc, char **argv) try {
   server::Rules rules(12345);
   std::mt19937_64 rng(99);
   long long made = 0;
+  long long cardId = 0;
   long long when = 1'700'000'000'000;
   while (made < accounts) {
     long long leagueId = league.run();
@@ -128,19 +129,21 @@ int main(int argc, char **argv) try {
               .i(6, nc.shirt.color2)
               .i(7, level)
               .i(8, isHuman ? level * 1000 : 0)
-              .i(9, isHuman ? server::kStartingCoins + static_cast<long long>(rng() % 50000) : 0)
+              // Enough coins for the chest load to keep buying rather than be refused.
+              .i(9, isHuman ? server::kStartingCoins + static_cast<long long>(rng() % 2000000) : 0)
               .i(10, last && !isHuman ? 0 : 1)
               .i(11, isHuman ? matchesEach : 0)
               .run();
       for (const auto &c : nc.squad)
         card.i(1, id)
-            .i(2, c.face.level)
-            .i(3, c.face.form)
-            .t(4, c.face.name)
-            .i(5, c.face.pos)
-            .i(6, c.face.weather)
-            .i(7, c.face.price)
-            .i(8, c.lineup)
+            .i(2, ++cardId)
+            .i(3, c.face.level)
+            .i(4, c.face.form)
+            .t(5, c.face.name)
+            .i(6, c.face.pos)
+            .i(7, c.face.weather)
+            .i(8, c.face.price)
+            .i(9, c.lineup)
             .run();
       ids.push_back(id);
       human.push_back(isHuman);

@@ -1,6 +1,7 @@
 // The SQLite file across versions and accidents: a database from before
-// standings were kept gets them counted from its matches once, and a
-// damaged file is refused at start with a way out.
+// standings were kept gets them counted from its matches once, cards from
+// the older table keep their ids, and a damaged file is refused at start
+// with a way out.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -79,6 +80,56 @@ TEST_F(SqliteFile, AnOlderDatabaseGetsItsStandingsCountedFromItsMatches) {
   auto store = openSqliteStorage(path_);
   GameService g(*store, rules_);
   EXPECT_EQ(tableText(g, "11"), before);
+}
+
+// Every squad as the player reads it: ids, lineup and faces.
+std::string squadsText(GameService& g, int players) {
+  std::string out;
+  for (int p = 1; p <= players; ++p) {
+    auto squad = g.squad(std::to_string(p));
+    for (const auto& c : *squad)
+      out += std::to_string(c.id) + (c.lineup ? "*" : " ") + c.face.name + "/" +
+             std::to_string(c.face.level) + "/" + std::to_string(c.face.price) + " ";
+    out += "\n";
+  }
+  return out;
+}
+
+TEST_F(SqliteFile, CardsKeptInTheOlderTableComeThroughWithTheirIds) {
+  const int players = kLeagueSize + 3;  // a second league, so clubs' cards interleave
+  std::string before;
+  {
+    auto store = openSqliteStorage(path_);
+    GameService g(*store, rules_);
+    for (int p = 1; p <= players; ++p) g.identity(std::to_string(p));
+    ASSERT_EQ(g.buyChest("2", 10, 15, kStartingCoins - 2500).outcome, Outcome::kDone);
+    before = squadsText(g, players);
+  }
+  // The file as the previous version left it: cards in a rowid table.
+  sql("CREATE TABLE old_cards(id INTEGER PRIMARY KEY, club_id INTEGER NOT NULL REFERENCES "
+      "clubs(id), level INTEGER NOT NULL, form INTEGER NOT NULL, name TEXT NOT NULL, pos "
+      "INTEGER NOT NULL, weather INTEGER NOT NULL, price INTEGER NOT NULL, lineup INTEGER NOT "
+      "NULL DEFAULT 0);"
+      "INSERT INTO old_cards SELECT id, club_id, level, form, name, pos, weather, price, lineup "
+      "FROM cards;"
+      "DROP TABLE cards; ALTER TABLE old_cards RENAME TO cards;"
+      "CREATE INDEX cards_club ON cards(club_id, id); PRAGMA user_version = 5;");
+  auto store = openSqliteStorage(path_);
+  GameService g(*store, rules_);
+  EXPECT_EQ(squadsText(g, players), before);
+  // A card bought now gets an id no other card has.
+  ASSERT_EQ(g.buyChest("2", 10, 15, kStartingCoins - 5000).outcome, Outcome::kDone);
+  auto squad = *g.squad("2");
+  std::int64_t bought = 0;
+  for (const auto& c : squad)
+    if (before.find(std::to_string(c.id) + (c.lineup ? "*" : " ")) == std::string::npos)
+      bought = c.id;
+  ASSERT_NE(bought, 0) << squadsText(g, players);
+  for (int p = 1; p <= players; ++p) {
+    auto other = g.squad(std::to_string(p));
+    for (const auto& c : *other)
+      EXPECT_TRUE(c.id != bought || p == 2) << "card " << bought << " is also player " << p << "'s";
+  }
 }
 
 TEST_F(SqliteFile, ADamagedFileIsRefusedWithTheWayToRecover) {

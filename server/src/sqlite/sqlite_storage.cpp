@@ -295,6 +295,29 @@ constexpr const char* kSchemaV5 = R"SQL(
 DELETE FROM match_cards WHERE match_id IN (SELECT id FROM matches WHERE status != 0);
 )SQL";
 
+// A club's cards are read together (a squad, a purchase's count, a club
+// taking a computer club's place), so they are kept together: keyed by club,
+// a squad is one seek and one or two pages, where the rowid table put each
+// card a seek of its own away, on pages that at a million accounts are never
+// the same twice. Ids stay as they were and are still given out as the
+// highest plus one.
+constexpr const char* kSchemaV6 = R"SQL(
+CREATE TABLE cards_by_club(
+  club_id INTEGER NOT NULL REFERENCES clubs(id),
+  id INTEGER NOT NULL,
+  level INTEGER NOT NULL, form INTEGER NOT NULL, name TEXT NOT NULL,
+  pos INTEGER NOT NULL, weather INTEGER NOT NULL, price INTEGER NOT NULL,
+  lineup INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY(club_id, id)
+) WITHOUT ROWID;
+INSERT INTO cards_by_club(club_id, id, level, form, name, pos, weather, price, lineup)
+  SELECT club_id, id, level, form, name, pos, weather, price, lineup FROM cards
+  ORDER BY club_id, id;
+DROP TABLE cards;
+ALTER TABLE cards_by_club RENAME TO cards;
+CREATE UNIQUE INDEX cards_id ON cards(id);
+)SQL";
+
 constexpr const char* kClubColumns =
     "id, player_id, league_id, name, design, color1, color2, level, exp, coins, engaged, "
     "squad_version, social_bonus_paid, played, won, drawn, lost, goals_for, goals_against";
@@ -463,7 +486,7 @@ class Reads : public virtual StoreReader {
   ~Reads() override {
     if (begun_) {
       try {
-        db_.exec("COMMIT");
+        db_.run("COMMIT");
       } catch (...) {
       }
     }
@@ -586,7 +609,9 @@ class Reads : public virtual StoreReader {
   template <class... Args>
   std::unique_ptr<Stmt> q(const char* text, const Args&... args) {
     if (!inWriter_ && !begun_) {
-      db_.exec("BEGIN");
+      // Prepared once like any statement: parsing BEGIN and COMMIT anew on
+      // every read showed in the profile of the squad read.
+      db_.run("BEGIN");
       begun_ = true;
     }
     return db_.prepareBound(text, args...);
@@ -646,19 +671,23 @@ class Writes final : public Reads, public StoreWriter {
   }
 
   std::int64_t insertCard(std::int64_t clubId, const CardFace& f, bool lineup) override {
-    db_.run("INSERT INTO cards(club_id, level, form, name, pos, weather, price, lineup) "
-            "VALUES(?,?,?,?,?,?,?,?)",
-            clubId, f.level, f.form, f.name, f.pos, f.weather, f.price, lineup);
+    auto s = db_.prepareBound(
+        "INSERT INTO cards(club_id, id, level, form, name, pos, weather, price, lineup) "
+        "VALUES(?, (SELECT IFNULL(MAX(id), 0) + 1 FROM cards), ?,?,?,?,?,?,?) RETURNING id",
+        clubId, f.level, f.form, f.name, f.pos, f.weather, f.price, lineup);
+    if (!s->step()) throw std::runtime_error("card insert returned no id");
     touched_.insert(clubId);
-    return db_.lastId();
+    return s->i64(0);
   }
   void setLineup(std::int64_t cardId, bool lineup) override {
-    touched_.insert(clubOfCard(cardId));
-    db_.run("UPDATE cards SET lineup = ? WHERE id = ?", lineup, cardId);
+    std::int64_t club = clubOfCard(cardId);
+    touched_.insert(club);
+    db_.run("UPDATE cards SET lineup = ? WHERE club_id = ? AND id = ?", lineup, club, cardId);
   }
   void deleteCard(std::int64_t cardId) override {
-    touched_.insert(clubOfCard(cardId));
-    db_.run("DELETE FROM cards WHERE id = ?", cardId);
+    std::int64_t club = clubOfCard(cardId);
+    touched_.insert(club);
+    db_.run("DELETE FROM cards WHERE club_id = ? AND id = ?", club, cardId);
   }
 
   void noteSocialLink(const std::string& socialId, const std::string& playerId,
@@ -824,6 +853,7 @@ class SqliteStorage final : public Storage {
       if (version < 3) db.exec(kSchemaV3);
       if (version < 4) db.exec(kSchemaV4);
       if (version < 5) db.exec(kSchemaV5);
+      if (version < 6) db.exec(kSchemaV6);
       if (version < kSqliteSchemaVersion)
         db.exec(("PRAGMA user_version = " + std::to_string(kSqliteSchemaVersion)).c_str());
       db.exec("COMMIT");

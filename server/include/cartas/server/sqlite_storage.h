@@ -19,6 +19,6 @@ using StatementObserver = std::function<void(const std::string& sql)>;
 std::unique_ptr<Storage> openSqliteStorage(const std::string& path,
                                            StatementObserver observer = {});
 
-constexpr int kSqliteSchemaVersion = 5;
+constexpr int kSqliteSchemaVersion = 6;
 
 }  // namespace server
