@@ -13,8 +13,7 @@ namespace game {
 botonCofre::botonCofre(Juego& j, std::string imagen) : BotonPush(j, std::move(imagen)) {}
 
 void botonCofre::accion() {
-  // The price is weighed against what the player sees on the panel; without a
-  // panel there is no balance on show to buy with.
+  // The price is weighed against what the player sees on the panel.
   if (!alcanza()) return;
   {
     Guardado gd(j.s.ini);
@@ -29,10 +28,9 @@ void botonCofre::accion() {
   j.irA(r_abrirCofre);
 }
 
-bool botonCofre::alcanza() const {
-  const panelMenuInfo* panel = j.buscar<panelMenuInfo>();
-  return panel && panel->dinero >= precio;
-}
+void botonCofre::onLinked() { panel_ = &j.fijo<panelMenuInfo>(); }
+
+bool botonCofre::alcanza() const { return panel_->dinero >= precio; }
 
 void botonCofre::onDraw() {
   // A chest the balance does not cover is dimmed, its price in red.

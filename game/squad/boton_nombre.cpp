@@ -68,8 +68,10 @@ std::string nombreLimpio(std::string_view texto) {
 
 botonNombre::botonNombre(Juego& j) : Objeto(j) { sprite = "Spr_botonNombre"; }
 
+void botonNombre::onLinked() { editor_ = &j.fijo<camisetaEditar>(); }
+
 void botonNombre::onPress() {
-  if (editorCargando(j)) return;
+  if (!editor_->cargada) return;
   peticion = j.s.dialog.open("Nombre del equipo: ", nombre, kLetrasNombreClub);
 }
 

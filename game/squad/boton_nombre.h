@@ -19,9 +19,12 @@ std::string nombreLimpio(std::string_view texto);
 // The club name label. A press asks for a new name in the text dialog; only
 // the answer to the latest request counts, and only a confirmed one that keeps
 // some letter after cleaning.
+class camisetaEditar;
+
 class botonNombre : public Objeto {
  public:
   explicit botonNombre(Juego& j);
+  void onLinked() override;
   void onPress() override;
   void onDialog(const platform::DialogEvent& e) override;
   void onDraw() override;
@@ -31,6 +34,9 @@ class botonNombre : public Objeto {
 
   // The label's dark inner panel, centred on the label and clear of its pencil mark.
   static constexpr float kCaja = 284;
+
+ private:
+  const camisetaEditar* editor_ = nullptr;
 };
 
 }  // namespace game

@@ -6,21 +6,24 @@
 
 namespace game {
 
+void botonSalirCamiseta::onLinked() {
+  editor_ = &j.fijo<camisetaEditar>();
+  p1_ = &j.fijo<pintura1camiseta>();
+  p2_ = &j.fijo<pintura2camiseta>();
+  nombre_ = &j.fijo<botonNombre>();
+}
+
 void botonSalirCamiseta::accion() {
-  const camisetaEditar* camiseta = j.buscar<camisetaEditar>();
-  const pintura1camiseta* p1 = j.buscar<pintura1camiseta>();
-  const pintura2camiseta* p2 = j.buscar<pintura2camiseta>();
-  const botonNombre* nombre = j.buscar<botonNombre>();
-  if (editorCargando(j) || !camiseta || !p1 || !p2 || !nombre) {
+  if (!editor_->cargada) {
     j.irA(r_menu);
     return;
   }
   {
     Guardado gd(j.s.ini);
-    gd.escribir(claves::camiseta::d1, camiseta->tipoDisenyo);
-    gd.escribir(claves::camiseta::c1, p1->pintura);
-    gd.escribir(claves::camiseta::c2, p2->pintura);
-    gd.escribir(claves::camiseta::nombre, nombre->nombre);
+    gd.escribir(claves::camiseta::d1, editor_->tipoDisenyo);
+    gd.escribir(claves::camiseta::c1, p1_->pintura);
+    gd.escribir(claves::camiseta::c2, p2_->pintura);
+    gd.escribir(claves::camiseta::nombre, nombre_->nombre);
   }
   j.irA(r_guardarCamiseta);
 }

@@ -1,7 +1,6 @@
 #include "game/squad/camiseta_editar.h"
 
 #include "game/shell/camiseta.h"
-#include "game/squad/descargar_camiseta.h"
 
 namespace game {
 
@@ -10,13 +9,11 @@ int siguienteIndice(int indice, int cuantos) {
   return indice >= 0 && indice < cuantos - 1 ? indice + 1 : 0;
 }
 
-bool editorCargando(Juego& j) { return j.buscar<descargarCamiseta>() != nullptr; }
-
 // The base art gives the preview its size, and so the area a press must hit.
 camisetaEditar::camisetaEditar(Juego& j) : Objeto(j) { sprite = "Spr_fondoCamiseta"; }
 
 void camisetaEditar::onPress() {
-  if (editorCargando(j)) return;
+  if (!cargada) return;
   tipoDisenyo = siguienteIndice(tipoDisenyo, kDisenyos);
 }
 
@@ -26,17 +23,16 @@ pinturaCamiseta::pinturaCamiseta(Juego& j, int cual) : Objeto(j), cual_(cual) {
   sprite = "Spr_pintura";
 }
 
+void pinturaCamiseta::onLinked() { editor_ = &j.fijo<camisetaEditar>(); }
+
 void pinturaCamiseta::onPress() {
-  if (editorCargando(j)) return;
+  if (!editor_->cargada) return;
   pintura = siguienteIndice(pintura, kColoresPaleta);
-  if (camisetaEditar* c = j.buscar<camisetaEditar>()) {
-    (cual_ == 1 ? c->color1 : c->color2) = devuelveColorIndice(pintura);
-  }
+  color() = devuelveColorIndice(pintura);
 }
 
 void pinturaCamiseta::onDraw() {
-  const camisetaEditar* c = j.buscar<camisetaEditar>();
-  blend = c ? (cual_ == 1 ? c->color1 : c->color2) : devuelveColorIndice(pintura);
+  blend = color();
   Objeto::onDraw();
 }
 

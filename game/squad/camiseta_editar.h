@@ -9,11 +9,9 @@ namespace game {
 // also goes to 0, so one press always lands on a real design or colour.
 int siguienteIndice(int indice, int cuantos);
 
-// True while the editor still waits for the club's shirt and name: its
-// controls ignore presses until then.
-bool editorCargando(Juego& j);
-
-// The shirt preview of the editor. A press steps to the next design.
+// The shirt preview of the editor. A press steps to the next design. Until
+// the club's shirt and name have loaded (`cargada`) every control of the
+// editor ignores presses.
 class camisetaEditar : public Objeto {
  public:
   explicit camisetaEditar(Juego& j);
@@ -23,6 +21,7 @@ class camisetaEditar : public Objeto {
   int tipoDisenyo = 6;
   platform::Color color1 = devuelveColorIndice(3);
   platform::Color color2 = devuelveColorIndice(9);
+  bool cargada = false;
 };
 
 // A colour swatch: a press steps its palette index and gives the preview the
@@ -30,6 +29,7 @@ class camisetaEditar : public Objeto {
 class pinturaCamiseta : public Objeto {
  public:
   pinturaCamiseta(Juego& j, int cual);
+  void onLinked() override;
   void onPress() override;
   void onDraw() override;
 
@@ -37,6 +37,8 @@ class pinturaCamiseta : public Objeto {
 
  private:
   int cual_;  // 1: the base colour, 2: the design's colour
+  camisetaEditar* editor_ = nullptr;
+  platform::Color& color() const { return cual_ == 1 ? editor_->color1 : editor_->color2; }
 };
 
 class pintura1camiseta : public pinturaCamiseta {

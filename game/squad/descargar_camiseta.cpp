@@ -27,6 +27,13 @@ descargarCamiseta::descargarCamiseta(Juego& j)
   depth = -1000;
 }
 
+void descargarCamiseta::onLinked() {
+  editor_ = &j.fijo<camisetaEditar>();
+  p1_ = &j.fijo<pintura1camiseta>();
+  p2_ = &j.fijo<pintura2camiseta>();
+  nombre_ = &j.fijo<botonNombre>();
+}
+
 void descargarCamiseta::onCreate() {
   std::string idJugador;
   {
@@ -40,14 +47,14 @@ void descargarCamiseta::atenderRespuesta() {
   LectorRegistros r = lector();
   const std::string nombre = r.texto("nombre");
   const int d1 = r.entero("d1"), c1 = r.entero("c1"), c2 = r.entero("c2");
-  if (camisetaEditar* c = j.buscar<camisetaEditar>()) {
-    c->tipoDisenyo = d1;
-    c->color1 = devuelveColorIndice(c1);
-    c->color2 = devuelveColorIndice(c2);
-  }
-  if (pintura1camiseta* p = j.buscar<pintura1camiseta>()) p->pintura = c1;
-  if (pintura2camiseta* p = j.buscar<pintura2camiseta>()) p->pintura = c2;
-  if (botonNombre* b = j.buscar<botonNombre>()) b->nombre = nombre;
+  const Camiseta club = camisetaDeIndices(d1, c1, c2);
+  editor_->tipoDisenyo = club.tipoD;
+  editor_->color1 = club.c1;
+  editor_->color2 = club.c2;
+  p1_->pintura = c1;
+  p2_->pintura = c2;
+  nombre_->nombre = nombre;
+  editor_->cargada = true;
   {
     // The club's name as the server has it: the league table marks the row it names.
     Guardado gd(j.s.ini);

@@ -1,11 +1,8 @@
 #include "game/squad/mazo_botones.h"
 
-#include <algorithm>
-
 #include "game/shell/panel_menu_info.h"
-#include "game/shell/redondeo.h"
+#include "game/squad/mazo_descargar.h"
 #include "game/squad/mazo_disposicion.h"
-#include "game/squad/mazo_orden.h"
 
 namespace game {
 
@@ -14,15 +11,17 @@ graficoEstela::graficoEstela(Juego& j) : Objeto(j) {
   depth = mazo::kCapaEstela;
 }
 
-void botonMazoIzq::accion() {
-  g().listado = std::max(0, g().listado - 1);
-  ordenarCartasMazo(j);
+botonPagina::botonPagina(Juego& j, std::string imagen, int paso)
+    : BotonPush(j, std::move(imagen), "sonidoBien"), paso_(paso) {}
+
+void botonPagina::onLinked() { control_ = &j.fijo<descargarMazo1>(); }
+
+void botonPagina::accion() {
+  g().listado = paso_ < 0 ? paginaAnterior(g().listado) : paginaSiguiente(g().listado);
+  control_->ordenarCartasMazo();
 }
 
-void botonMazoDer::accion() {
-  ++g().listado;
-  ordenarCartasMazo(j);
-}
+void botonSeleccion::onLinked() { control_ = &j.fijo<descargarMazo1>(); }
 
 void botonSeleccion::onCreate() {
   BotonPush::onCreate();
@@ -30,27 +29,27 @@ void botonSeleccion::onCreate() {
 }
 
 cartaJugadorMazo* botonSeleccion::carta() const {
-  if (objetivo < 0) return nullptr;
+  if (!control_->mazo.deLista(objetivo)) return nullptr;
   for (cartaJugadorMazo* c : j.eng.all<cartaJugadorMazo>())
     if (c->indice == objetivo) return c;
   return nullptr;
 }
 
 bool botonSeleccion::condicion() const {
-  if (!mazoConstruido(j) || avisoAlineacion(j)) return false;
-  const cartaJugadorMazo* c = carta();
-  return c && c->estado == 0 && c->destruir == 0;
+  return control_->construido() && !control_->avisoAlineacion() && carta() != nullptr;
 }
 
 void botonMazoAnyadir::accion() {
   if (cartaJugadorMazo* c = carta()) c->anyadir();
 }
 
+void botonMazoEliminar::onLinked() {
+  botonSeleccion::onLinked();
+  panel_ = &j.fijo<panelMenuInfo>();
+}
+
 void botonMazoEliminar::accion() {
-  cartaJugadorMazo* c = carta();
-  if (!c) return;
-  if (panelMenuInfo* p = j.buscar<panelMenuInfo>()) p->dinero = sumar64(p->dinero, c->precio);
-  c->vender();
+  if (cartaJugadorMazo* c = carta()) c->vender(panel_->dinero);
 }
 
 }  // namespace game

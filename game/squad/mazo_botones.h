@@ -4,6 +4,9 @@
 
 namespace game {
 
+class descargarMazo1;
+class panelMenuInfo;
+
 // The marker over the selected list card. It only shows where the selection
 // is; the price tag of a card looks at where it stands.
 class graficoEstela : public Objeto {
@@ -11,26 +14,37 @@ class graficoEstela : public Objeto {
   explicit graficoEstela(Juego& j);
 };
 
-// Paging works at any time: while the squad loads and under the lineup notice.
-class botonMazoIzq : public BotonPush {
+// The page buttons. Paging works at any time: while the squad loads and under
+// the lineup notice.
+class botonPagina : public BotonPush {
  public:
-  explicit botonMazoIzq(Juego& j) : BotonPush(j, "Spr_flechaIzq", "sonidoBien") {}
+  botonPagina(Juego& j, std::string imagen, int paso);
+  void onLinked() override;
   void accion() override;
+
+ private:
+  descargarMazo1* control_ = nullptr;
+  int paso_;  // -1 left, +1 right
 };
 
-class botonMazoDer : public BotonPush {
+class botonMazoIzq : public botonPagina {
  public:
-  explicit botonMazoDer(Juego& j) : BotonPush(j, "Spr_flechaDer", "sonidoBien") {}
-  void accion() override;
+  explicit botonMazoIzq(Juego& j) : botonPagina(j, "Spr_flechaIzq", -1) {}
+};
+
+class botonMazoDer : public botonPagina {
+ public:
+  explicit botonMazoDer(Juego& j) : botonPagina(j, "Spr_flechaDer", +1) {}
 };
 
 // The two buttons beside the selected card. `objetivo` is the indice of the
-// card they act on, or -1; they act only while it is still a list card on the
-// screen, so a stale target (sold, or gone into the lineup in the meantime)
+// card they act on, or -1; they act only while it is still a list card of the
+// squad, so a stale target (sold, or gone into the lineup in the meantime)
 // can never be sold or added twice.
 class botonSeleccion : public BotonPush {
  public:
   using BotonPush::BotonPush;
+  void onLinked() override;
   void onCreate() override;
   bool condicion() const override;
 
@@ -38,6 +52,7 @@ class botonSeleccion : public BotonPush {
 
  protected:
   cartaJugadorMazo* carta() const;
+  descargarMazo1* control_ = nullptr;
 };
 
 class botonMazoAnyadir : public botonSeleccion {
@@ -50,7 +65,11 @@ class botonMazoEliminar : public botonSeleccion {
  public:
   explicit botonMazoEliminar(Juego& j)
       : botonSeleccion(j, "Spr_botonMazoEliminar", "sonidoDinero") {}
+  void onLinked() override;
   void accion() override;
+
+ private:
+  panelMenuInfo* panel_ = nullptr;
 };
 
 }  // namespace game

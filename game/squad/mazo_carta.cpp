@@ -4,8 +4,6 @@
 #include "game/squad/mazo_botones.h"
 #include "game/squad/mazo_descargar.h"
 #include "game/squad/mazo_disposicion.h"
-#include "game/squad/mazo_fundido.h"
-#include "game/squad/mazo_orden.h"
 
 namespace game {
 
@@ -15,20 +13,26 @@ constexpr int kDosFramesDespues = 2;
 constexpr float kEscalaInvocar = 0.5f;
 }  // namespace
 
-bool mazoConstruido(const Juego& j) {
-  const descargarMazo1* m = j.buscar<descargarMazo1>();
-  return m && m->descarga == 2;
-}
-
-bool avisoAlineacion(const Juego& j) { return j.buscar<fundidoNegroMazo>() != nullptr; }
-
 cartaJugadorMazo::cartaJugadorMazo(Juego& j) : Objeto(j) { nivel = 40; }
+
+void cartaJugadorMazo::onLinked() {
+  control_ = &j.fijo<descargarMazo1>();
+  estela_ = &j.fijo<graficoEstela>();
+  eliminar_ = &j.fijo<botonMazoEliminar>();
+  anyadir_ = &j.fijo<botonMazoAnyadir>();
+}
 
 void cartaJugadorMazo::onCreate() {
   imageSpeed = 0;
   depth = mazo::kCapaDelante;
   yOrigen = y;
   fondoCompleto();
+}
+
+// The card shows its card of the Mazo as the Mazo now holds it.
+void cartaJugadorMazo::mostrar() {
+  carta() = control_->mazo.cartas.at(static_cast<std::size_t>(indice));
+  destruir = control_->mazo.vendida(indice) ? 1 : 0;
 }
 
 void cartaJugadorMazo::fondoCompleto() {
@@ -55,7 +59,7 @@ void cartaJugadorMazo::onStep() {
 }
 
 void cartaJugadorMazo::onPress() {
-  if (!mazoConstruido(j) || avisoAlineacion(j) || tapadaPorOtra()) return;
+  if (!control_->construido() || control_->avisoAlineacion() || tapadaPorOtra()) return;
   if (estado == 0)
     seleccionar();
   else
@@ -90,24 +94,17 @@ void cartaJugadorMazo::seleccionar() {
   subir = 1;
   y = yOrigen - mazo::kSubida;
 
-  if (graficoEstela* e = j.buscar<graficoEstela>()) {
-    e->x = x;
-    e->y = yOrigen - mazo::kEstelaSobre;
-  }
-  if (botonMazoEliminar* b = j.buscar<botonMazoEliminar>()) {
-    b->x = x - mazo::kBotonesLado;
-    b->y = yOrigen - mazo::kBotonesSobre;
-    b->objetivo = indice;
-  }
-  if (botonMazoAnyadir* b = j.buscar<botonMazoAnyadir>()) {
-    b->x = x + mazo::kBotonesLado;
-    b->y = yOrigen - mazo::kBotonesSobre;
-    b->objetivo = indice;
-  }
+  estela_->x = x;
+  estela_->y = yOrigen - mazo::kEstelaSobre;
+  eliminar_->x = x - mazo::kBotonesLado;
+  anyadir_->x = x + mazo::kBotonesLado;
+  eliminar_->y = anyadir_->y = yOrigen - mazo::kBotonesSobre;
+  eliminar_->objetivo = anyadir_->objetivo = indice;
 }
 
 void cartaJugadorMazo::anyadir() {
-  estado = 1;
+  if (!game::anyadir(control_->mazo, indice)) return;
+  mostrar();
   alarm[kAlarmaOrden] = kFrameSiguiente;
   alarm[kAlarmaInvocar] = kDosFramesDespues;
 }
@@ -115,20 +112,23 @@ void cartaJugadorMazo::anyadir() {
 void cartaJugadorMazo::sacarDeAlineacion() {
   g().seleccionada = 0;
   audio().play("sonidoCarta");
-  estado = 0;
+  sacar(control_->mazo, indice);
+  mostrar();
   alarm[kAlarmaOrden] = kFrameSiguiente;
 }
 
-void cartaJugadorMazo::vender() {
-  destruir = 1;
-  ordenarCartasMazo(j);
+void cartaJugadorMazo::vender(std::int64_t& saldo) {
+  saldo = game::vender(control_->mazo, indice, saldo);
+  mostrar();
+  if (destruir != 1) return;
+  control_->ordenarCartasMazo();
   destroy();
 }
 
 void cartaJugadorMazo::onAlarm(int n) {
   if (n == kAlarmaOrden) {
-    ordenarCartasMazo(j);
-    ordenarMazoConvocado(j);
+    control_->ordenarCartasMazo();
+    control_->ordenarMazoConvocado();
   } else if (n == kAlarmaInvocar) {
     // By now the card stands in its lineup slot.
     animacionInvocar* a = j.crear<animacionInvocar>(x, y);
@@ -144,8 +144,7 @@ void cartaJugadorMazo::onDraw() {
     dibujarCarta(canvas(), carta(), x, y, Variante::Alineacion, g().tiempo);
     return;
   }
-  const graficoEstela* e = j.buscar<graficoEstela>();
-  const bool conPrecio = g().seleccionada == indice && e && e->x == x;
+  const bool conPrecio = g().seleccionada == indice && estela_->x == x;
   dibujarCarta(canvas(), carta(), x, y, Variante::Mazo, g().tiempo, conPrecio);
 }
 

@@ -4,12 +4,19 @@
 
 namespace game {
 
-// One card of the squad screen. A list card (estado 0) lies in the paged row
-// at the bottom at full size; a lineup card (estado 1) lies in its position
-// group above, at half size. `indice` is the card's place in the reply, from 0.
+class botonMazoAnyadir;
+class botonMazoEliminar;
+class descargarMazo1;
+class graficoEstela;
+
+// One card of the squad screen: shows its card of the controller's Mazo and
+// takes the presses on it. A list card (estado 0) lies in the paged row at the
+// bottom at full size; a lineup card (estado 1) lies in its position group
+// above, at half size. `indice` is the card's place in the reply, from 0.
 class cartaJugadorMazo : public Objeto, public Carta {
  public:
   explicit cartaJugadorMazo(Juego& j);
+  void onLinked() override;
   void onCreate() override;
   void onStep() override;
   void onPress() override;
@@ -22,7 +29,7 @@ class cartaJugadorMazo : public Objeto, public Carta {
 
   // What the add and sell buttons do to their target.
   void anyadir();
-  void vender();
+  void vender(std::int64_t& saldo);
 
   // A lineup change whose layout is still to come (it runs one frame later).
   bool cambioPendiente() const { return alarm[kAlarmaOrden] > 0; }
@@ -35,14 +42,15 @@ class cartaJugadorMazo : public Objeto, public Carta {
   static constexpr int kAlarmaOrden = 0;
   static constexpr int kAlarmaInvocar = 1;
 
+  descargarMazo1* control_ = nullptr;
+  graficoEstela* estela_ = nullptr;
+  botonMazoEliminar* eliminar_ = nullptr;
+  botonMazoAnyadir* anyadir_ = nullptr;
+
+  void mostrar();
   void seleccionar();
   void sacarDeAlineacion();
   bool tapadaPorOtra() const;
 };
-
-// Whether the squad has been built and the screen's controls may act on it.
-bool mazoConstruido(const Juego& j);
-// Whether the lineup notice is up; card controls are dead under it.
-bool avisoAlineacion(const Juego& j);
 
 }  // namespace game

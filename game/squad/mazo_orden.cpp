@@ -2,70 +2,53 @@
 
 #include "game/squad/mazo_botones.h"
 #include "game/squad/mazo_carta.h"
+#include "game/squad/mazo_descargar.h"
 #include "game/squad/mazo_disposicion.h"
 
 namespace game {
 
 namespace {
-template <class T>
-void aparcar(Juego& j) {
-  if (T* o = j.buscar<T>()) o->x = mazo::kAparcado;
-}
-
-// Where each position group of the lineup starts and which count it feeds,
-// by position code.
+// Where each position group of the lineup lies, by position code.
 struct Grupo {
-  int Globales::*cuenta;
   float fila, inicio;
 };
 constexpr Grupo kGrupos[5] = {
-    {nullptr, 0, 0},
-    {&Globales::totalp, mazo::kFilaArriba, mazo::kInicioIzq},
-    {&Globales::totald, mazo::kFilaAbajo, mazo::kInicioIzq},
-    {&Globales::totalm, mazo::kFilaArriba, mazo::kInicioDer},
-    {&Globales::totaldl, mazo::kFilaAbajo, mazo::kInicioDer},
+    {0, 0},
+    {mazo::kFilaArriba, mazo::kInicioIzq},
+    {mazo::kFilaAbajo, mazo::kInicioIzq},
+    {mazo::kFilaArriba, mazo::kInicioDer},
+    {mazo::kFilaAbajo, mazo::kInicioDer},
 };
 }  // namespace
 
-void ordenarCartasMazo(Juego& j) {
-  aparcar<graficoEstela>(j);
-  aparcar<botonMazoEliminar>(j);
-  aparcar<botonMazoAnyadir>(j);
-
-  const int primera = j.g.listado * mazo::kPorPagina;
-  int numero = 0;
+void descargarMazo1::ordenarCartasMazo() {
+  estela_->x = eliminar_->x = anyadir_->x = mazo::kAparcado;
+  const std::vector<int> columnas = columnasDeLista(mazo, g().listado);
   for (cartaJugadorMazo* c : j.eng.all<cartaJugadorMazo>()) {
-    if (c->estado == 1 || c->destruir == 1) continue;
+    const int columna = columnas.at(static_cast<std::size_t>(c->indice));
+    if (columna == kNoEnLista) continue;
     c->subir = 0;
     c->fondoCompleto();
     c->depth = mazo::kCapaDelante;
-    const int columna = numero - primera;
     // Only x moves: the card sinks back to its rest line by itself.
-    c->x = columna >= 0 && columna < mazo::kPorPagina ? mazo::kColumnas[columna] : mazo::kFueraLista;
-    ++numero;
+    c->x = columna == kFueraDePagina ? mazo::kFueraLista : mazo::kColumnas[columna];
   }
 }
 
-void ordenarMazoConvocado(Juego& j) {
-  Globales& g = j.g;
-  g.totalp = g.totald = g.totalm = g.totaldl = 0;
+void descargarMazo1::ordenarMazoConvocado() {
+  publicar(g(), contar(mazo));
+  const std::vector<Puesto> puestos = puestosDeAlineacion(mazo);
   for (cartaJugadorMazo* c : j.eng.all<cartaJugadorMazo>()) {
-    if (c->estado != 1 || c->destruir == 1) continue;
+    if (!mazo.deAlineacion(c->indice)) continue;
     c->depth = mazo::kCapaDetras;
     c->fondoMitad();
-    j.s.log.trace(c->nombre);
-    if (c->pos < 1 || c->pos > 4) continue;
-    const Grupo& grupo = kGrupos[c->pos];
-    int& cuenta = g.*grupo.cuenta;
-    c->x = grupo.inicio + mazo::kPasoAlineacion * static_cast<float>(cuenta);
+    trace(c->nombre);
+    const Puesto p = puestos.at(static_cast<std::size_t>(c->indice));
+    if (p.grupo == 0) continue;  // an unknown position is neither moved nor counted
+    const Grupo& grupo = kGrupos[p.grupo];
+    c->x = grupo.inicio + mazo::kPasoAlineacion * static_cast<float>(p.orden);
     c->y = grupo.fila;
-    ++cuenta;
   }
-}
-
-bool alineacionValida(int totalp, int totald, int totalm, int totaldl) {
-  return totalp + totald + totalm + totaldl == 11 && totalp == 1 && totald <= 5 && totalm <= 5 &&
-         totaldl <= 5;
 }
 
 }  // namespace game
