@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/audio/sonidos.h"
 #include "game/shell/juego.h"
 #include "platform/clock.h"
 #include "platform/debug_log.h"
@@ -49,7 +50,7 @@ int play(const RunOptions& options) {
   const std::string folder = prefFolder();
   // Made once, kept beside the save file (which is wiped at every start; this
   // folder is not).
-  platform::SdlAudio audio(folder + "cache/sounds");
+  platform::SdlAudio audio(game::sonidos(), folder + "cache/sounds");
   sdl.canvas().keepArtIn(folder + "cache/art");
   const std::string access = CARTAS_ACCESS_VALUE;
   std::string host = CARTAS_SERVER_HOST;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/web_probe.h"
+#include "game/audio/sonidos.h"
 #include "game/shell/juego.h"
 #include "platform/clock.h"
 #include "platform/effects.h"
@@ -37,7 +38,7 @@ struct WebGame {
   platform::SpriteCatalog sprites{kAssets};
   platform::SdlApp app{sprites};
   // The sounds are made in a worker: the first frames do not wait for the music.
-  platform::SdlAudio audio{"", std::make_unique<platform::WorkerSoundMaker>(platform::WorkerSoundMaker::scriptUrl())};
+  platform::SdlAudio audio{game::sonidos(), "", std::make_unique<platform::WorkerSoundMaker>(platform::WorkerSoundMaker::scriptUrl())};
   platform::FetchHttpClient http;
   platform::BrowserIniStore ini{kSaveFolder};
   platform::SocialStandIn social{kSaveFolder};

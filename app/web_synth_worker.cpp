@@ -1,4 +1,4 @@
-// The synth on its own, as a Web Worker the page starts: it makes the sounds
+// The synth with the game's sounds, as a Web Worker the page starts: it makes the sounds
 // one call at a time while the page's only thread goes on drawing frames.
 // A call names a sound and its rate ("musica1@44100"); the answer is its
 // stereo 16-bit samples, or nothing when that sound cannot be made.
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/synth/synth.h"
+#include "game/audio/sonidos.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void cartas_make_sound(char* data, int size) {
   try {
@@ -18,7 +18,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void cartas_make_sound(char* data, int size) {
     const std::size_t at = request.rfind('@');
     if (at == std::string::npos) throw std::invalid_argument("no rate in '" + request + "'");
     const int rate = std::stoi(request.substr(at + 1));
-    const std::vector<std::uint8_t> bytes = platform::stereo16Bytes(platform::synthesize(request.substr(0, at), rate));
+    const std::vector<std::uint8_t> bytes = platform::stereo16Bytes(platform::synthesize(game::sonidos(), request.substr(0, at), rate));
     emscripten_worker_respond(reinterpret_cast<char*>(const_cast<std::uint8_t*>(bytes.data())),
                               static_cast<int>(bytes.size()));
   } catch (const std::exception& e) {

@@ -6,10 +6,6 @@
 #include <cstring>
 #include <exception>
 
-#ifdef CARTAS_HAVE_SYNTH
-#include "platform/synth/synth.h"
-#endif
-
 // Browsers built without threads make the sounds elsewhere (see SoundMaker).
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 #define CARTAS_AUDIO_WORKER 0
@@ -28,19 +24,19 @@ constexpr int kChannels = 16;
 constexpr int kMusicVolume = MIX_MAX_VOLUME * 11 / 20;
 constexpr std::size_t kBytesPerFrame = 4;  // stereo, 16-bit
 
-std::string fingerprint() {
-#ifdef CARTAS_HAVE_SYNTH
-  return std::string(synthFingerprint());
-#else
-  return {};
-#endif
+std::string fingerprint(const SoundSet& set) {
+  return std::string(synthFingerprint()) + "+" + std::string(set.fingerprint);
 }
 }  // namespace
 
-bool SdlAudio::isMusic(std::string_view name) { return name == "musica1" || name == "musicaJuego"; }
+bool SdlAudio::isMusic(std::string_view name) const {
+  for (const SoundRecipe& r : set_.sounds)
+    if (r.name == name) return r.options.loop;
+  return false;
+}
 
-SdlAudio::SdlAudio(std::string cacheFolder, std::unique_ptr<SoundMaker> maker)
-    : cache_(std::move(cacheFolder), fingerprint()), maker_(std::move(maker)) {
+SdlAudio::SdlAudio(const SoundSet& set, std::string cacheFolder, std::unique_ptr<SoundMaker> maker)
+    : set_(set), cache_(std::move(cacheFolder), fingerprint(set)), maker_(std::move(maker)) {
   subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   // No conversions allowed: SDL adapts the device to our format, so the
   // synthesised samples can be handed over as they are.
@@ -100,33 +96,20 @@ SdlAudio::~SdlAudio() {
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::vector<std::string> SdlAudio::order() const {
-  std::vector<std::string> out;
-#ifdef CARTAS_HAVE_SYNTH
-  std::vector<std::string> all = soundNames();
-  for (const std::string& n : all)
-    if (n == "musica1") out.push_back(n);
-  for (const std::string& n : all)
-    if (!isMusic(n)) out.push_back(n);
-  for (const std::string& n : all)
-    if (isMusic(n) && n != "musica1") out.push_back(n);
-#endif
-  return out;
-}
+std::vector<std::string> SdlAudio::order() const { return soundNames(set_); }
 
 // On the worker: no member but the cache (read-only) and the queue is touched.
 SdlAudio::Made SdlAudio::make(const std::string& name) const {
   Made m;
   m.name = name;
   if (!open_ && isMusic(name)) return m;  // nobody hears it and a loop has no length to keep
-#ifdef CARTAS_HAVE_SYNTH
   const std::string key = name + "@" + std::to_string(kRate);
   if (auto kept = cache_.read(key)) {
     m.pcm = std::move(*kept);
   } else {
     try {
       // The device is stereo 16-bit at kRate.
-      m.pcm = stereo16Bytes(synthesize(name, kRate));
+      m.pcm = stereo16Bytes(synthesize(set_, name, kRate));
       cache_.write(key, m.pcm.data(), m.pcm.size());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cartasfc: sound %s: %s\n", name.c_str(), e.what());
@@ -135,7 +118,6 @@ SdlAudio::Made SdlAudio::make(const std::string& name) const {
     }
   }
   m.seconds = static_cast<double>(m.pcm.size() / kBytesPerFrame) / kRate;
-#endif
   return m;
 }
 

@@ -14,17 +14,20 @@
 #include "platform/audio.h"
 #include "platform/sdl/disk_cache.h"
 #include "platform/sdl/sound_maker.h"
+#include "platform/synth/synth.h"
 
 namespace platform {
 
-// Sounds through SDL_mixer, every one synthesised by the game's synth. Where
-// the machine has no audio device the same calls run silently and isPlaying
-// still answers as if the sounds were heard: a loop plays until stopped, a
-// one-shot for its own length.
+// Sounds through SDL_mixer, every one of the set synthesised by the synth.
+// Where the machine has no audio device the same calls run silently and
+// isPlaying still answers as if the sounds were heard: a loop plays until
+// stopped, a one-shot for its own length. The loops are music: one at a time,
+// on a channel of their own.
 //
 // The sounds are made off the frame loop, so the first frames do not wait for
-// the music: a worker thread synthesises them (or reads them back from the
-// cache folder, where they are kept between runs) and tick() hands each one to
+// the music: a worker thread synthesises them in the set's order (or reads
+// them back from the cache folder, where they are kept between runs, keyed by
+// the synth's and the set's fingerprints) and tick() hands each one to
 // the mixer as it is done. A sound asked for before it is ready starts as soon
 // as it is, unless stopAll() came in between; until then it counts as playing.
 // The worker shares nothing with the loop but the queue of finished sounds
@@ -35,7 +38,8 @@ namespace platform {
 // made on the loop itself, one sound per tick.
 class SdlAudio : public Audio {
  public:
-  explicit SdlAudio(std::string cacheFolder = "", std::unique_ptr<SoundMaker> maker = nullptr);
+  explicit SdlAudio(const SoundSet& set, std::string cacheFolder = "",
+                    std::unique_ptr<SoundMaker> maker = nullptr);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -64,9 +68,8 @@ class SdlAudio : public Audio {
     double seconds = 0;
     bool failed = false;
   };
-  static bool isMusic(std::string_view name);
-  // The order the sounds are made in: the menu's music first, as the menu
-  // plays it the moment it opens; the match's last.
+  bool isMusic(std::string_view name) const;
+  // The order the sounds are made in: the set's.
   std::vector<std::string> order() const;
   Made make(const std::string& name) const;
   void work(std::vector<std::string> names);
@@ -74,6 +77,7 @@ class SdlAudio : public Audio {
   void adopt(Made&& m);
   void start(std::string_view name, Sound& s, bool loop);
 
+  SoundSet set_;
   bool subsystem_ = false;
   bool open_ = false;
   DiskCache cache_;

@@ -1,12 +1,6 @@
-// The two music loops. A tune is a list of note and drum events on a grid of
-// sixteenth notes. Every distinct (instrument, pitch, length) is rendered
-// once and then pasted wherever it occurs (each held pad chord too), so a
-// minute of four-part music costs a fraction of a second at start-up.
-//
-// The loop period is a whole number of bars with a whole number of samples
-// per sixteenth, and anything sounding past the end (release tails, echoes)
-// wraps round to the start, so the buffer is exactly one period of an
-// endless performance and the seam is inaudible.
+// The instruments, the drums and the sequencer's workings (see song.h). The
+// synth is built optimised in every configuration, so all of it lives here,
+// out of line, and the scores that call it cost nothing however they are built.
 
 #include <algorithm>
 #include <array>
@@ -17,19 +11,13 @@
 #include <tuple>
 
 #include "synth/internal.h"
+#include "synth/song.h"
 
-namespace platform::synth_detail {
+namespace platform::synth {
 
 using dsp::Stereo;
 
 namespace {
-
-enum class Inst { Keys, Lead, Bass, Pad, Pluck, Stab, Arp, Saw, DriveBass };
-enum class Drum { Kick, Snare, Clap, HatClosed, HatOpen, Crash };
-
-struct Voice {
-  std::vector<float> l, r;  // r empty for a mono voice
-};
 
 // ---------------------------------------------------------------- voices
 
@@ -50,6 +38,8 @@ std::vector<float> runVoice(dsp::Adsr env, double sr, double gateSec, double max
   }
   return out;
 }
+
+}  // namespace
 
 Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
   const double f = dsp::midiToHz(midi);
@@ -250,6 +240,8 @@ Voice renderDrum(Drum d, double sr, std::uint64_t seed) {
 
 // ---------------------------------------------------------------- harmony
 
+namespace {
+
 int pitchClass(char letter) {
   switch (letter) {
     case 'C': return 0;
@@ -263,10 +255,7 @@ int pitchClass(char letter) {
   }
 }
 
-struct Chord {
-  int root = 0;  // pitch class
-  bool minor = false;
-};
+}  // namespace
 
 Chord chord(std::string_view name) {
   Chord c;
@@ -278,23 +267,13 @@ Chord chord(std::string_view name) {
   return c;
 }
 
-// Lowest instance of pitch class pc at or above lo.
 int above(int pc, int lo) { return lo + ((pc - lo) % 12 + 12) % 12; }
 
-// Close voicing inside one octave from lo: the chords move by common tones
-// instead of jumping in parallel.
 std::array<int, 3> triad(Chord c, int lo) {
   int third = c.minor ? 3 : 4;
   return {above(c.root, lo), above(c.root + third, lo), above(c.root + 7, lo)};
 }
 
-struct Note {
-  int step;
-  int len;
-  int midi;
-};
-
-// A melody line in text: "E5:2 G5:2 C6:4 r:4", lengths in sixteenths.
 std::vector<Note> line(std::string_view text, int startStep, int expectSteps) {
   std::vector<Note> out;
   int step = startStep;
@@ -322,7 +301,6 @@ std::vector<Note> line(std::string_view text, int startStep, int expectSteps) {
   return out;
 }
 
-// Moves a note by scale steps (negative = down) within a seven-note scale.
 int diatonic(int midi, int steps, std::array<int, 7> scale) {
   // Octaves count from C, so the scale must too (A minor as C..B, not A..G).
   std::sort(scale.begin(), scale.end());
@@ -341,156 +319,136 @@ int diatonic(int midi, int steps, std::array<int, 7> scale) {
 
 // ---------------------------------------------------------------- sequencer
 
-class Song {
- public:
-  Song(double sr, double bpm, int bars)
-      : sr_(sr),
-        step_(static_cast<std::size_t>(std::lround(sr * 60.0 / bpm / 4.0))),
-        mix_(step_ * 16 * static_cast<std::size_t>(bars)),
-        send_(mix_.frames(), 0.0f) {
-    // Side-chain shape: the pad ducks under every beat, which is what makes
-    // a sustained chord pump along with the kick.
-    duck_.resize(step_ * 4);
-    for (std::size_t i = 0; i < duck_.size(); ++i) {
-      double t = static_cast<double>(i) / sr;
-      duck_[i] = static_cast<float>(1.0 - 0.45 * std::exp(-t / 0.09) * std::min(1.0, t / 0.004 + 0.3));
-    }
+Song::Song(double sr, double bpm, int bars)
+    : sr_(sr),
+      step_(static_cast<std::size_t>(std::lround(sr * 60.0 / bpm / 4.0))),
+      mix_(step_ * 16 * static_cast<std::size_t>(bars)),
+      send_(mix_.frames(), 0.0f) {
+  // Side-chain shape: the pad ducks under every beat, which is what makes
+  // a sustained chord pump along with the kick.
+  duck_.resize(step_ * 4);
+  for (std::size_t i = 0; i < duck_.size(); ++i) {
+    double t = static_cast<double>(i) / sr;
+    duck_[i] = static_cast<float>(1.0 - 0.45 * std::exp(-t / 0.09) * std::min(1.0, t / 0.004 + 0.3));
   }
+}
 
-  std::size_t stepFrames() const { return step_; }
-
-  void note(Inst inst, int step, int len, int midi, double gain, double pan, double send = 0.0) {
-    auto it = voice(inst, midi, len);
-    place(it->second, step, gain, pan, inst == Inst::Pad);
-    if (send > 0.0) {
-      // The echo bus is mono; the ping-pong spreads it.
-      const Voice& v = it->second;
-      const std::size_t n = send_.size();
-      std::size_t pos = (static_cast<std::size_t>(step) * step_) % n;
-      const float g = static_cast<float>(send * gain);
-      for (std::size_t i = 0; i < v.l.size();) {
-        std::size_t run = std::min(v.l.size() - i, n - pos);
-        dsp::mixInto(send_.data() + pos, v.l.data() + i, g, run);
-        i += run;
-        pos = 0;
-      }
-    }
-  }
-
-  // A held pad chord, panned note by note. Chords repeat bar after bar, so
-  // each is summed once into one stereo voice: a third of the mixing.
-  void padChord(int step, int len, const std::array<int, 3>& tones, const std::array<double, 3>& pans, double gain) {
-    auto key = std::make_tuple(tones[0], tones[1], tones[2], len);
-    auto it = chords_.find(key);
-    if (it == chords_.end()) {
-      Voice sum;
-      for (std::size_t k = 0; k < 3; ++k) {
-        const Voice& v = voice(Inst::Pad, tones[k], len)->second;
-        float gl, gr;
-        dsp::panGains(pans[k], gl, gr);
-        if (sum.l.size() < v.l.size()) {
-          sum.l.resize(v.l.size(), 0.0f);
-          sum.r.resize(v.l.size(), 0.0f);
-        }
-        for (std::size_t i = 0; i < v.l.size(); ++i) {
-          sum.l[i] += gl * v.l[i];
-          sum.r[i] += gr * v.r[i];
-        }
-      }
-      it = chords_.emplace(key, std::move(sum)).first;
-    }
-    place(it->second, step, gain, 0.0, true, false);
-  }
-
-  void drum(Drum d, int step, double gain, double pan = 0.0) {
-    auto it = drums_.find(d);
-    if (it == drums_.end()) it = drums_.emplace(d, renderDrum(d, sr_, 0xD00D + static_cast<std::uint64_t>(d))).first;
-    place(it->second, step, gain, pan, false);
-  }
-
-  // Ping-pong echo. Before the pass that is kept, the delay lines are primed
-  // with the end of the tune, so the echoes wrap round the seam like
-  // everything else; the priming stretch is long enough for the feedback to
-  // have died below 16-bit resolution.
-  void echo(int delaySteps, double feedback, double wet) {
-    const std::size_t d = step_ * static_cast<std::size_t>(delaySteps);
-    std::vector<float> dl(d, 0.0f), dr(d, 0.0f);
-    dsp::OnePole damp;
-    damp.setLowpass(3500.0, sr_);
-    std::size_t idx = 0;
+void Song::note(Inst inst, int step, int len, int midi, double gain, double pan, double send) {
+  auto it = voice(inst, midi, len);
+  place(it->second, step, gain, pan, inst == Inst::Pad);
+  if (send > 0.0) {
+    // The echo bus is mono; the ping-pong spreads it.
+    const Voice& v = it->second;
     const std::size_t n = send_.size();
-    const double repeats = std::log(1e-6) / std::log(feedback);
-    const std::size_t prime = std::min(n, static_cast<std::size_t>(std::ceil(repeats)) * 2 * d);
-    const float fb = static_cast<float>(feedback), w = static_cast<float>(wet);
-    auto tick = [&](std::size_t i) {
-      float outL = dl[idx], outR = dr[idx];
-      dl[idx] = send_[i] + static_cast<float>(feedback * damp.lp(outR));
-      dr[idx] = fb * outL;
-      if (++idx == d) idx = 0;
-      return std::make_pair(outL, outR);
-    };
-    for (std::size_t i = n - prime; i < n; ++i) tick(i);
-    for (std::size_t i = 0; i < n; ++i) {
-      auto [outL, outR] = tick(i);
-      mix_.l[i] += w * outL;
-      mix_.r[i] += w * outR;
-    }
-  }
-
-  Stereo take() { return std::move(mix_); }
-
- private:
-  std::map<std::tuple<int, int, int>, Voice>::iterator voice(Inst inst, int midi, int len) {
-    auto key = std::make_tuple(static_cast<int>(inst), midi, len);
-    auto it = voices_.find(key);
-    if (it == voices_.end()) {
-      double gate = static_cast<double>(len * static_cast<int>(step_)) / sr_;
-      it = voices_.emplace(key, renderVoice(inst, midi, gate * 0.92, sr_)).first;
-    }
-    return it;
-  }
-
-  void place(const Voice& v, int step, double gain, double pan, bool duck, bool applyPan = true) {
-    float gl = 1.0f, gr = 1.0f;
-    if (applyPan) dsp::panGains(pan, gl, gr);
-    gl *= static_cast<float>(gain);
-    gr *= static_cast<float>(gain);
-    const std::size_t at = static_cast<std::size_t>(step) * step_;
-    const std::vector<float>& right = v.r.empty() ? v.l : v.r;
-    if (!duck) {
-      mix_.addStereo(v.l, right, at, gl, gr, true);
-      return;
-    }
-    // The loop is a whole number of beats, so the duck shape is indexed by
-    // the position within the beat and runs split at beats and at the wrap.
-    const std::size_t n = mix_.frames();
-    const std::size_t beat = duck_.size();
-    std::size_t pos = at % n;
+    std::size_t pos = (static_cast<std::size_t>(step) * step_) % n;
+    const float g = static_cast<float>(send * gain);
     for (std::size_t i = 0; i < v.l.size();) {
-      const std::size_t phase = pos % beat;
-      const std::size_t run = std::min({v.l.size() - i, n - pos, beat - phase});
-      dsp::mixInto(mix_.l.data() + pos, v.l.data() + i, duck_.data() + phase, gl, run);
-      dsp::mixInto(mix_.r.data() + pos, right.data() + i, duck_.data() + phase, gr, run);
+      std::size_t run = std::min(v.l.size() - i, n - pos);
+      dsp::mixInto(send_.data() + pos, v.l.data() + i, g, run);
       i += run;
-      pos += run;
-      if (pos == n) pos = 0;
+      pos = 0;
     }
   }
+}
 
-  double sr_;
-  std::size_t step_;
-  Stereo mix_;
-  std::vector<float> send_;
-  std::vector<float> duck_;
-  std::map<std::tuple<int, int, int>, Voice> voices_;
-  std::map<std::tuple<int, int, int, int>, Voice> chords_;
-  std::map<Drum, Voice> drums_;
-};
+void Song::padChord(int step, int len, const std::array<int, 3>& tones, const std::array<double, 3>& pans,
+                    double gain) {
+  auto key = std::make_tuple(tones[0], tones[1], tones[2], len);
+  auto it = chords_.find(key);
+  if (it == chords_.end()) {
+    Voice sum;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const Voice& v = voice(Inst::Pad, tones[k], len)->second;
+      float gl, gr;
+      dsp::panGains(pans[k], gl, gr);
+      if (sum.l.size() < v.l.size()) {
+        sum.l.resize(v.l.size(), 0.0f);
+        sum.r.resize(v.l.size(), 0.0f);
+      }
+      for (std::size_t i = 0; i < v.l.size(); ++i) {
+        sum.l[i] += gl * v.l[i];
+        sum.r[i] += gr * v.r[i];
+      }
+    }
+    it = chords_.emplace(key, std::move(sum)).first;
+  }
+  place(it->second, step, gain, 0.0, true, false);
+}
 
-constexpr int kBar = 16;
+void Song::drum(Drum d, int step, double gain, double pan) {
+  auto it = drums_.find(d);
+  if (it == drums_.end()) it = drums_.emplace(d, renderDrum(d, sr_, 0xD00D + static_cast<std::uint64_t>(d))).first;
+  place(it->second, step, gain, pan, false);
+}
+
+// Ping-pong echo. Before the pass that is kept, the delay lines are primed
+// with the end of the tune, so the echoes wrap round the seam like
+// everything else; the priming stretch is long enough for the feedback to
+// have died below 16-bit resolution.
+void Song::echo(int delaySteps, double feedback, double wet) {
+  const std::size_t d = step_ * static_cast<std::size_t>(delaySteps);
+  std::vector<float> dl(d, 0.0f), dr(d, 0.0f);
+  dsp::OnePole damp;
+  damp.setLowpass(3500.0, sr_);
+  std::size_t idx = 0;
+  const std::size_t n = send_.size();
+  const double repeats = std::log(1e-6) / std::log(feedback);
+  const std::size_t prime = std::min(n, static_cast<std::size_t>(std::ceil(repeats)) * 2 * d);
+  const float fb = static_cast<float>(feedback), w = static_cast<float>(wet);
+  auto tick = [&](std::size_t i) {
+    float outL = dl[idx], outR = dr[idx];
+    dl[idx] = send_[i] + static_cast<float>(feedback * damp.lp(outR));
+    dr[idx] = fb * outL;
+    if (++idx == d) idx = 0;
+    return std::make_pair(outL, outR);
+  };
+  for (std::size_t i = n - prime; i < n; ++i) tick(i);
+  for (std::size_t i = 0; i < n; ++i) {
+    auto [outL, outR] = tick(i);
+    mix_.l[i] += w * outL;
+    mix_.r[i] += w * outR;
+  }
+}
+
+std::map<std::tuple<int, int, int>, Voice>::iterator Song::voice(Inst inst, int midi, int len) {
+  auto key = std::make_tuple(static_cast<int>(inst), midi, len);
+  auto it = voices_.find(key);
+  if (it == voices_.end()) {
+    double gate = static_cast<double>(len * static_cast<int>(step_)) / sr_;
+    it = voices_.emplace(key, renderVoice(inst, midi, gate * 0.92, sr_)).first;
+  }
+  return it;
+}
+
+void Song::place(const Voice& v, int step, double gain, double pan, bool duck, bool applyPan) {
+  float gl = 1.0f, gr = 1.0f;
+  if (applyPan) dsp::panGains(pan, gl, gr);
+  gl *= static_cast<float>(gain);
+  gr *= static_cast<float>(gain);
+  const std::size_t at = static_cast<std::size_t>(step) * step_;
+  const std::vector<float>& right = v.r.empty() ? v.l : v.r;
+  if (!duck) {
+    mix_.addStereo(v.l, right, at, gl, gr, true);
+    return;
+  }
+  // The loop is a whole number of beats, so the duck shape is indexed by
+  // the position within the beat and runs split at beats and at the wrap.
+  const std::size_t n = mix_.frames();
+  const std::size_t beat = duck_.size();
+  std::size_t pos = at % n;
+  for (std::size_t i = 0; i < v.l.size();) {
+    const std::size_t phase = pos % beat;
+    const std::size_t run = std::min({v.l.size() - i, n - pos, beat - phase});
+    dsp::mixInto(mix_.l.data() + pos, v.l.data() + i, duck_.data() + phase, gl, run);
+    dsp::mixInto(mix_.r.data() + pos, right.data() + i, duck_.data() + phase, gr, run);
+    i += run;
+    pos += run;
+    if (pos == n) pos = 0;
+  }
+}
 
 void addLine(Song& song, Inst inst, const std::vector<Note>& notes, double gain, double pan, double send,
-             int transpose = 0) {
+             int transpose) {
   for (const Note& n : notes) song.note(inst, n.step, n.len, n.midi + transpose, gain, pan, send);
 }
 
@@ -499,237 +457,11 @@ void addHarmony(Song& song, Inst inst, const std::vector<Note>& notes, const std
   for (const Note& n : notes) song.note(inst, n.step, n.len, diatonic(n.midi, -2, scale), gain, pan, 0.0);
 }
 
-// One chord per bar, held, under the pump.
 void addPads(Song& song, const std::vector<Chord>& chords, int fromBar, double gain) {
   for (std::size_t b = 0; b < chords.size(); ++b) {
     song.padChord((fromBar + static_cast<int>(b)) * kBar, kBar, triad(chords[b], 57), {-0.5, 0.1, 0.5}, gain);
   }
 }
 
-// ---------------------------------------------------------------- the menu
+}  // namespace platform::synth
 
-// Bright C major at 120 BPM, I-V-vi-IV. Four sections of eight bars: the tune
-// on electric piano over light drums, the tune on the lead with a counter
-// arpeggio, a bridge on IV-V-iii-vi, and the tune again with a harmony.
-Stereo composeMenu(double sr) {
-  Song song(sr, 120.0, 32);
-  const std::array<int, 7> cMajor = {0, 2, 4, 5, 7, 9, 11};
-
-  const char* a1 =
-      "E5:2 G5:2 C6:4 B5:2 G5:2 E5:4 "
-      "D5:2 G5:2 B5:4 A5:2 G5:2 D5:4 "
-      "C5:2 E5:2 A5:4 G5:2 E5:2 C5:2 E5:2 "
-      "F5:3 E5:1 F5:2 A5:2 G5:8";
-  const char* a2 =
-      "E5:2 G5:2 C6:4 D6:2 C6:2 G5:4 "
-      "B5:2 A5:2 G5:2 D5:2 G5:4 B5:4 "
-      "A5:2 B5:2 C6:4 B5:2 A5:2 E5:4 "
-      "F5:2 A5:2 C6:2 B5:2 C6:8";
-  const char* b =
-      "r:2 A5:2 A5:2 G5:2 A5:4 C6:4 "
-      "B5:4 A5:2 G5:2 D5:8 "
-      "r:2 G5:2 G5:2 F5:2 G5:4 B5:4 "
-      "C6:4 B5:2 A5:2 E5:8 "
-      "r:2 F5:2 A5:2 C6:2 D6:4 C6:4 "
-      "B5:2 C6:2 D6:4 G5:4 B5:4 "
-      "C6:6 G5:2 E5:4 G5:4 "
-      "C6:10 r:6";
-
-  std::vector<Chord> verse, bridge;
-  for (const char* c : {"C", "G", "Am", "F", "C", "G", "Am", "F"}) verse.push_back(chord(c));
-  for (const char* c : {"F", "G", "Em", "Am", "F", "G", "C", "C"}) bridge.push_back(chord(c));
-
-  auto tune = [&](int bar) {
-    auto n = line(a1, bar * kBar, 4 * kBar);
-    auto m = line(a2, (bar + 4) * kBar, 4 * kBar);
-    n.insert(n.end(), m.begin(), m.end());
-    return n;
-  };
-
-  // Section 1: the tune on keys.
-  addLine(song, Inst::Keys, tune(0), 0.34, 0.0, 0.25);
-  // Section 2: the lead, with the keys an octave down for body.
-  auto s2 = tune(8);
-  addLine(song, Inst::Lead, s2, 0.24, 0.05, 0.3);
-  addLine(song, Inst::Keys, s2, 0.12, -0.2, 0.0, -12);
-  // Section 3: the bridge.
-  auto s3 = line(b, 16 * kBar, 8 * kBar);
-  addLine(song, Inst::Lead, s3, 0.24, 0.05, 0.3);
-  addLine(song, Inst::Keys, s3, 0.14, 0.3, 0.1, -12);
-  // Section 4: the lead with a diatonic third below on keys.
-  auto s4 = tune(24);
-  addLine(song, Inst::Lead, s4, 0.24, 0.05, 0.3);
-  addHarmony(song, Inst::Keys, s4, cMajor, 0.16, -0.3);
-
-  for (int sec = 0; sec < 4; ++sec) {
-    const auto& chords = sec == 2 ? bridge : verse;
-    const int from = sec * 8;
-    addPads(song, chords, from, sec == 0 ? 0.07 : 0.085);
-    for (int b8 = 0; b8 < 8; ++b8) {
-      const int bar = from + b8;
-      const int s0 = bar * kBar;
-      const Chord c = chords[static_cast<std::size_t>(b8)];
-      const int root = above(c.root, 33);
-      // Bass: a bouncing root with an octave and a fifth.
-      if (sec == 0) {
-        song.note(Inst::Bass, s0, 6, root, 0.5, 0.0);
-        song.note(Inst::Bass, s0 + 6, 2, root, 0.4, 0.0);
-        song.note(Inst::Bass, s0 + 8, 8, root, 0.45, 0.0);
-      } else {
-        const int pattern[][3] = {{0, 3, 0}, {3, 1, 0}, {6, 2, 12}, {8, 3, 0}, {11, 1, 0}, {14, 2, 7}};
-        for (auto& p : pattern) song.note(Inst::Bass, s0 + p[0], p[1], root + p[2], 0.5, 0.0);
-      }
-      // Counter arpeggio in eighths, in the lead's second outing.
-      if (sec == 1 || sec == 3) {
-        auto t = triad(c, 64);
-        const int order[] = {0, 1, 2, 1, 0, 1, 2, 0};
-        for (int k = 0; k < 8; ++k) {
-          int nn = t[static_cast<std::size_t>(order[k])] + (k == 7 ? 12 : 0);
-          song.note(Inst::Pluck, s0 + 2 * k, 2, nn, k % 2 ? 0.07 : 0.09, -0.55, 0.2);
-        }
-      }
-      // Drums.
-      const bool last = bar == 31;
-      song.drum(Drum::Kick, s0, 0.9);
-      song.drum(Drum::Kick, s0 + 8, 0.85);
-      if (sec > 0 && b8 % 2 == 1) song.drum(Drum::Kick, s0 + 10, 0.6);
-      if (sec > 0) {
-        song.drum(Drum::Snare, s0 + 4, 0.45);
-        if (!last) song.drum(Drum::Snare, s0 + 12, 0.45);
-      }
-      song.drum(Drum::Clap, s0 + 4, sec == 0 ? 0.3 : 0.22, -0.1);
-      song.drum(Drum::Clap, s0 + 12, sec == 0 ? 0.3 : 0.22, -0.1);
-      for (int k = 0; k < 16; k += 2) {
-        bool off = k % 4 == 2;
-        if (sec == 2 && off) {
-          song.drum(Drum::HatOpen, s0 + k, 0.1, 0.3);
-        } else {
-          song.drum(Drum::HatClosed, s0 + k, off ? 0.15 : 0.09, 0.3);
-        }
-      }
-      if (sec > 0 && b8 % 4 == 3) song.drum(Drum::HatClosed, s0 + 15, 0.1, 0.3);
-      if (b8 == 0) song.drum(Drum::Crash, s0, sec == 0 ? 0.18 : 0.25);
-      if (last) {  // a snare run back into the top
-        for (int k = 8; k < 16; ++k) song.drum(Drum::Snare, s0 + k, 0.2 + 0.04 * (k - 8), 0.0);
-      }
-    }
-  }
-  song.echo(3, 0.35, 0.28);
-  return song.take();
-}
-
-// ---------------------------------------------------------------- the match
-
-// Driving A minor at 134 BPM: i-VI-III-VII, four on the floor, an octave bass
-// in eighths and a syncopated 3-3-2 hook. The bridge climbs to E major for a
-// dominant pull back into the hook.
-Stereo composeMatch(double sr) {
-  Song song(sr, 134.0, 32);
-  const std::array<int, 7> aMinor = {9, 11, 0, 2, 4, 5, 7};
-
-  const char* a1 =
-      "A4:3 C5:3 E5:2 A5:3 G5:3 E5:2 "
-      "F5:3 E5:3 C5:2 A4:4 C5:4 "
-      "G4:3 C5:3 E5:2 G5:3 F5:3 E5:2 "
-      "D5:4 B4:4 G4:2 A4:2 B4:4";
-  const char* a2 =
-      "A4:3 C5:3 E5:2 A5:3 B5:3 C6:2 "
-      "A5:3 G5:3 F5:2 E5:4 C5:4 "
-      "E5:3 G5:3 C6:2 B5:3 G5:3 E5:2 "
-      "D5:2 E5:2 G5:2 B5:2 A5:8";
-  const char* b =
-      "C6:4 A5:4 F5:4 A5:4 "
-      "B5:4 G5:4 D5:4 G5:4 "
-      "C6:6 B5:2 A5:8 "
-      "E5:2 A5:2 C6:2 E6:2 D6:4 C6:4 "
-      "C6:4 A5:4 F5:4 A5:4 "
-      "D6:4 B5:4 G5:4 B5:4 "
-      "B5:6 G#5:2 E5:8 "
-      "E5:2 G#5:2 B5:2 D6:2 E6:4 r:4";
-
-  std::vector<Chord> verse, bridge;
-  for (const char* c : {"Am", "F", "C", "G", "Am", "F", "C", "G"}) verse.push_back(chord(c));
-  for (const char* c : {"F", "G", "Am", "Am", "F", "G", "E", "E"}) bridge.push_back(chord(c));
-
-  auto hook = [&](int bar) {
-    auto n = line(a1, bar * kBar, 4 * kBar);
-    auto m = line(a2, (bar + 4) * kBar, 4 * kBar);
-    n.insert(n.end(), m.begin(), m.end());
-    return n;
-  };
-
-  addLine(song, Inst::Pluck, hook(0), 0.26, 0.0, 0.3);
-  auto s2 = hook(8);
-  addLine(song, Inst::Saw, s2, 0.2, 0.0, 0.3);
-  auto s3 = line(b, 16 * kBar, 8 * kBar);
-  addLine(song, Inst::Saw, s3, 0.2, 0.0, 0.3);
-  addLine(song, Inst::Pluck, s3, 0.1, 0.35, 0.0, -12);
-  auto s4 = hook(24);
-  addLine(song, Inst::Saw, s4, 0.2, 0.0, 0.3);
-  addHarmony(song, Inst::Pluck, s4, aMinor, 0.12, -0.35);
-
-  for (int sec = 0; sec < 4; ++sec) {
-    const auto& chords = sec == 2 ? bridge : verse;
-    const int from = sec * 8;
-    addPads(song, chords, from, 0.07);
-    for (int b8 = 0; b8 < 8; ++b8) {
-      const int bar = from + b8;
-      const int s0 = bar * kBar;
-      const Chord c = chords[static_cast<std::size_t>(b8)];
-      const int root = above(c.root, 33);
-      // Octave bass in eighths.
-      for (int k = 0; k < 8; ++k) {
-        int nn = root + (k % 2 ? 12 : 0);
-        song.note(Inst::DriveBass, s0 + 2 * k, 2, nn, k % 2 ? 0.36 : 0.46, 0.0);
-      }
-      // Off-beat stabs where the hook repeats.
-      if (sec == 1 || sec == 3) {
-        auto t = triad(c, 60);
-        for (int k = 2; k < 16; k += 4) {
-          for (int q = 0; q < 3; ++q) {
-            song.note(Inst::Stab, s0 + k, 1, t[static_cast<std::size_t>(q)], 0.06, k % 8 == 2 ? 0.4 : -0.4);
-          }
-        }
-      }
-      // Sixteenth-note arpeggio from the bridge on.
-      if (sec >= 2) {
-        auto t = triad(c, 69);
-        const int order[] = {0, 1, 2, 1};
-        for (int k = 0; k < 16; ++k) {
-          int nn = t[static_cast<std::size_t>(order[k % 4])] + (k % 8 >= 4 ? 12 : 0);
-          song.note(Inst::Arp, s0 + k, 1, nn, k % 4 == 0 ? 0.08 : 0.055, -0.5, 0.15);
-        }
-      }
-      // Drums: four on the floor, backbeat, sixteenth hats with open off-beats.
-      const bool last = b8 == 7;
-      for (int k = 0; k < 16; k += 4) song.drum(Drum::Kick, s0 + k, 0.9);
-      song.drum(Drum::Snare, s0 + 4, 0.5);
-      if (!(last && sec == 3)) song.drum(Drum::Snare, s0 + 12, 0.5);
-      if (sec >= 2) {
-        song.drum(Drum::Clap, s0 + 4, 0.2, 0.1);
-        song.drum(Drum::Clap, s0 + 12, 0.2, 0.1);
-      }
-      for (int k = 0; k < 16; ++k) {
-        if (k % 4 == 2 && sec > 0) {
-          song.drum(Drum::HatOpen, s0 + k, 0.09, 0.3);
-        } else {
-          song.drum(Drum::HatClosed, s0 + k, k % 2 ? 0.06 : 0.11, 0.3);
-        }
-      }
-      if (b8 == 0) song.drum(Drum::Crash, s0, 0.25);
-      if (last) {  // every section ends in a fill; the last one is longer
-        int from16 = sec == 3 ? 8 : 12;
-        for (int k = from16; k < 16; ++k) song.drum(Drum::Snare, s0 + k, 0.22 + 0.035 * (k - from16), 0.0);
-      }
-    }
-  }
-  song.echo(3, 0.3, 0.25);
-  return song.take();
-}
-
-}  // namespace
-
-Stereo menuTune(double sr) { return composeMenu(sr); }
-Stereo matchTune(double sr) { return composeMatch(sr); }
-
-}  // namespace platform::synth_detail

@@ -1,13 +1,13 @@
-// The short sounds. Each one is a few lines of additive or filtered-noise
+// The short sounds (effects.h). Each one is a few lines of additive or filtered-noise
 // synthesis; times are in seconds and frequencies in Hz so every sound keeps
 // its character at any sample rate.
 
 #include <cmath>
 #include <initializer_list>
 
-#include "synth/internal.h"
+#include "synth/effects.h"
 
-namespace platform::synth_detail {
+namespace platform::synth {
 
 using dsp::Stereo;
 
@@ -346,4 +346,4 @@ Stereo crowdCheer(double sr) {
   return s;
 }
 
-}  // namespace platform::synth_detail
+}  // namespace platform::synth

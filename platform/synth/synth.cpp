@@ -10,7 +10,7 @@
 
 namespace platform {
 
-namespace synth_detail {
+namespace synth {
 
 namespace {
 
@@ -123,44 +123,16 @@ Pcm master(dsp::Stereo&& b, int sampleRate, const MasterOptions& opt) {
   return out;
 }
 
-}  // namespace synth_detail
+}  // namespace synth
 
-namespace {
-
-using Maker = dsp::Stereo (*)(double);
-
-struct Entry {
-  std::string_view name;
-  Maker make;
-  synth_detail::MasterOptions options;
-};
-
-// Peak levels: everything sits at about -1 dBFS except the tick, which the
-// roulette fires many times a second and so stays a little under the rest.
-// Drive is where the loudest peak lands relative to the limiter: at 0.8 (the
-// knee) a sound is only normalised, which is right for sustained tones that
-// would otherwise pick up harmonics; the cheer and the music have sparse
-// transients and are driven into it so a few hits do not set their loudness.
-const Entry kEntries[] = {
-    {"sonidoBien", &synth_detail::chime, {-1.0, false, 0.8}},
-    {"sonidoCarta", &synth_detail::cardSwish, {-1.0, false, 0.8}},
-    {"sonidoDinero", &synth_detail::coins, {-1.0, false, 0.8}},
-    {"sonidoInvocar", &synth_detail::summonShimmer, {-1.0, false, 0.8}},
-    {"sonidoCansancio", &synth_detail::fallingTone, {-1.0, false, 0.8}},
-    {"sonidoCuracion", &synth_detail::softTick, {-4.0, false, 0.8}},
-    {"sonidoPitido", &synth_detail::whistle, {-1.0, false, 0.8}},
-    {"celebracion", &synth_detail::crowdCheer, {-1.0, false, 1.2}},
-    {"musica1", &synth_detail::menuTune, {-1.0, true, 1.4}},
-    {"musicaJuego", &synth_detail::matchTune, {-1.0, true, 1.4}},
-};
-
-}  // namespace
-
-Pcm synthesize(std::string_view name, int sampleRate) {
+Pcm synthesize(const SoundRecipe& recipe, int sampleRate) {
   if (sampleRate < 8000 || sampleRate > 192000) throw std::invalid_argument("synthesize: unsupported sample rate");
-  for (const Entry& e : kEntries) {
-    if (e.name == name) return synth_detail::master(e.make(static_cast<double>(sampleRate)), sampleRate, e.options);
-  }
+  return synth::master(recipe.make(static_cast<double>(sampleRate)), sampleRate, recipe.options);
+}
+
+Pcm synthesize(const SoundSet& set, std::string_view name, int sampleRate) {
+  for (const SoundRecipe& r : set.sounds)
+    if (r.name == name) return synthesize(r, sampleRate);
   throw std::invalid_argument("synthesize: unknown sound '" + std::string(name) + "'");
 }
 
@@ -179,9 +151,9 @@ std::vector<std::uint8_t> stereo16Bytes(const Pcm& pcm) {
   return bytes;
 }
 
-std::vector<std::string> soundNames() {
+std::vector<std::string> soundNames(const SoundSet& set) {
   std::vector<std::string> names;
-  for (const Entry& e : kEntries) names.emplace_back(e.name);
+  for (const SoundRecipe& r : set.sounds) names.emplace_back(r.name);
   return names;
 }
 

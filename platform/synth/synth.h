@@ -1,11 +1,16 @@
 #pragma once
-// The game's sounds and its two music loops, synthesised in memory at
-// start-up so the repository carries no recorded audio.
+// Sounds and music loops synthesised in memory, so a program carries no
+// recorded audio. The synth knows how to make and master a sound; which sounds
+// a program has, what they are called and which effect or score each one
+// plays are the program's, listed in a SoundSet.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "synth/dsp.h"
 
 namespace platform {
 
@@ -15,15 +20,37 @@ struct Pcm {
   std::vector<std::int16_t> samples;  // interleaved L, R
 };
 
-// Known names: "sonidoBien", "sonidoCarta", "sonidoDinero", "sonidoInvocar",
-// "sonidoCansancio", "sonidoCuracion", "sonidoPitido", "celebracion",
-// "musica1", "musicaJuego". The two music names are loops: playing them
-// back to back is seamless. Throws std::invalid_argument for any other name
-// or a sample rate outside 8000..192000. Deterministic (same name and rate,
-// same samples), no shared state: safe to call from any thread.
-Pcm synthesize(std::string_view name, int sampleRate = 44100);
+struct MasterOptions {
+  double peakDb = -1.0;  // target peak after limiting
+  bool loop = false;     // keep it periodic: no fades, DC taken out exactly
+  double drive = 0.8;    // where the loudest peak lands; the limiter's knee is at 0.8
+};
 
-std::vector<std::string> soundNames();
+// One sound: its name, how it is rendered at a sample rate (from the effects
+// in effects.h or a Song of song.h) and how it is mastered. A loop is music:
+// its buffer is one period, seamless when played back to back, and a player
+// keeps one music sounding at a time.
+struct SoundRecipe {
+  std::string_view name;
+  dsp::Stereo (*make)(double sampleRate);
+  MasterOptions options;
+};
+
+// A program's sounds, listed in the order they are best made in (what is
+// heard first, first), with a fingerprint of the code that defines them: sounds
+// kept from another fingerprint are stale.
+struct SoundSet {
+  std::span<const SoundRecipe> sounds;
+  std::string_view fingerprint;
+};
+
+// Throws std::invalid_argument for a sample rate outside 8000..192000.
+// Deterministic (same recipe and rate, same samples), no shared state: safe
+// to call from any thread.
+Pcm synthesize(const SoundRecipe& recipe, int sampleRate = 44100);
+// The sound of that name in the set; std::invalid_argument for a name it lacks.
+Pcm synthesize(const SoundSet& set, std::string_view name, int sampleRate = 44100);
+std::vector<std::string> soundNames(const SoundSet& set);
 
 // The samples as a stereo 16-bit device takes them, in the machine's byte
 // order (a mono sound on both sides): what the mixer plays, what the disk

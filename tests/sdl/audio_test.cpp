@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/audio/sonidos.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/synth/synth.h"
 #include "tests/sdl/sdl_env.h"
@@ -18,7 +19,7 @@ namespace {
 // A machine without any audio device: SDL finds no driver to open.
 TEST(SilentAudio, AnswersAsIfTheSoundsWereHeard) {
   sdltest::headless("no-such-audio-driver");
-  platform::SdlAudio audio;
+  platform::SdlAudio audio(game::sonidos());
   EXPECT_TRUE(audio.silent());
   ASSERT_FALSE(audio.names().empty());
 
@@ -44,7 +45,7 @@ TEST(SilentAudio, AnswersAsIfTheSoundsWereHeard) {
 // SDL's dummy driver opens like a real device: the mixer path itself runs.
 TEST(MixerAudio, PlaysLoopsAndStops) {
   sdltest::headless("dummy");
-  platform::SdlAudio audio;
+  platform::SdlAudio audio(game::sonidos());
   if (audio.silent()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
   audio.play("musica1", true);
   EXPECT_TRUE(audio.isPlaying("musica1"));
@@ -71,7 +72,7 @@ void waitUntilMade(platform::SdlAudio& audio) {
 TEST(MixerAudio, MusicAskedForWhileStillBeingMadeStartsOnceMadeUnlessStoppedFirst) {
   sdltest::headless("dummy");
   {
-    platform::SdlAudio audio;
+    platform::SdlAudio audio(game::sonidos());
     if (audio.silent()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
     audio.play("musica1", true);
     EXPECT_TRUE(audio.isPlaying("musica1"));
@@ -80,7 +81,7 @@ TEST(MixerAudio, MusicAskedForWhileStillBeingMadeStartsOnceMadeUnlessStoppedFirs
     EXPECT_EQ(Mix_Playing(0), 1);  // the music channel
   }
   {
-    platform::SdlAudio audio;
+    platform::SdlAudio audio(game::sonidos());
     audio.play("musica1", true);
     audio.play("sonidoBien");
     audio.stopAll();
@@ -104,14 +105,14 @@ TEST(MixerAudio, SoundsKeptOnDiskAreTheSynthsOwnAndADamagedCopyIsMadeAgain) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("cartas-sounds-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
-  const platform::Pcm pcm = platform::synthesize("sonidoBien", 44100);
+  const platform::Pcm pcm = platform::synthesize(game::sonidos(), "sonidoBien", 44100);
   ASSERT_EQ(pcm.channels, 2);
   std::vector<Uint8> expected(pcm.samples.size() * 2);
   std::memcpy(expected.data(), pcm.samples.data(), expected.size());
 
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run == 0 ? "made" : run == 1 ? "read back" : "damaged, made again");
-    platform::SdlAudio audio(folder.string());
+    platform::SdlAudio audio(game::sonidos(), folder.string());
     if (audio.silent()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
     waitUntilMade(audio);
     EXPECT_EQ(heard(audio, "sonidoBien"), expected);
@@ -147,7 +148,7 @@ TEST(MixerAudio, SoundsMadeElsewhereStartWhenTheyArriveAndOneThatFailedIsGone) {
   sdltest::headless("dummy");
   std::vector<std::string> asked;
   std::map<std::string, platform::SoundMaker::Done> held;
-  platform::SdlAudio audio("", std::make_unique<HeldMaker>(asked, held));
+  platform::SdlAudio audio(game::sonidos(), "", std::make_unique<HeldMaker>(asked, held));
   if (audio.silent()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
   ASSERT_EQ(asked.size(), audio.names().size());
   EXPECT_EQ(asked.front(), "musica1");  // the menu plays it the moment it opens
@@ -157,12 +158,12 @@ TEST(MixerAudio, SoundsMadeElsewhereStartWhenTheyArriveAndOneThatFailedIsGone) {
   audio.tick();
   EXPECT_TRUE(audio.isPlaying("musica1"));
   EXPECT_EQ(Mix_Playing(0), 0);  // nothing to play yet, and the loop made nothing itself
-  held["musica1"](platform::stereo16Bytes(platform::synthesize("musica1", 44100)));
+  held["musica1"](platform::stereo16Bytes(platform::synthesize(game::sonidos(), "musica1", 44100)));
   audio.tick();
   EXPECT_EQ(Mix_Playing(0), 1);
 
   held["sonidoBien"](std::nullopt);
-  const platform::Pcm pcm = platform::synthesize("sonidoPitido", 44100);
+  const platform::Pcm pcm = platform::synthesize(game::sonidos(), "sonidoPitido", 44100);
   held["sonidoPitido"](platform::stereo16Bytes(pcm));
   audio.tick();
   EXPECT_EQ(heard(audio, "sonidoPitido"), platform::stereo16Bytes(pcm));
@@ -184,7 +185,7 @@ TEST(MixerAudio, WhatTheMakerCannotTakeIsMadeOnTheLoopOneSoundPerTick) {
   std::map<std::string, platform::SoundMaker::Done> held;
   auto maker = std::make_unique<HeldMaker>(asked, held);
   maker->takes = false;
-  platform::SdlAudio audio("", std::move(maker));
+  platform::SdlAudio audio(game::sonidos(), "", std::move(maker));
   if (audio.silent()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
   const std::size_t all = audio.names().size();
   std::size_t ticks = 0;
@@ -194,7 +195,7 @@ TEST(MixerAudio, WhatTheMakerCannotTakeIsMadeOnTheLoopOneSoundPerTick) {
   }
   EXPECT_EQ(ticks, all);
   EXPECT_FALSE(audio.loading());
-  const platform::Pcm pcm = platform::synthesize("sonidoBien", 44100);
+  const platform::Pcm pcm = platform::synthesize(game::sonidos(), "sonidoBien", 44100);
   EXPECT_EQ(heard(audio, "sonidoBien"), platform::stereo16Bytes(pcm));
 }
 

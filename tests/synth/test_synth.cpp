@@ -1,4 +1,4 @@
-#include "synth/synth.h"
+#include "game/audio/sonidos.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ constexpr double kPi = 3.14159265358979323846;
 const platform::Pcm& sound(const std::string& name) {
   static std::map<std::string, platform::Pcm> cache;
   auto it = cache.find(name);
-  if (it == cache.end()) it = cache.emplace(name, platform::synthesize(name)).first;
+  if (it == cache.end()) it = cache.emplace(name, platform::synthesize(game::sonidos(), name)).first;
   return it->second;
 }
 
@@ -65,7 +65,7 @@ const Expect kSounds[] = {
 bool isMusic(const std::string& name) { return name.rfind("musica", 0) == 0; }
 
 TEST(Synth, NamesAreExactlyTheGameSounds) {
-  auto names = platform::soundNames();
+  auto names = platform::soundNames(game::sonidos());
   std::set<std::string> got(names.begin(), names.end());
   std::set<std::string> want;
   for (const Expect& e : kSounds) want.insert(e.name);
@@ -190,16 +190,16 @@ TEST(Synth, TiredToneFallsInPitch) {
 }
 
 TEST(Synth, UnknownNamesAndRatesThrow) {
-  EXPECT_THROW(platform::synthesize("sonidoNada"), std::invalid_argument);
-  EXPECT_THROW(platform::synthesize(""), std::invalid_argument);
-  EXPECT_THROW(platform::synthesize("Musica1"), std::invalid_argument);
-  EXPECT_THROW(platform::synthesize("sonidoBien", 0), std::invalid_argument);
+  EXPECT_THROW(platform::synthesize(game::sonidos(), "sonidoNada"), std::invalid_argument);
+  EXPECT_THROW(platform::synthesize(game::sonidos(), ""), std::invalid_argument);
+  EXPECT_THROW(platform::synthesize(game::sonidos(), "Musica1"), std::invalid_argument);
+  EXPECT_THROW(platform::synthesize(game::sonidos(), "sonidoBien", 0), std::invalid_argument);
 }
 
 TEST(Synth, OtherSampleRatesKeepTheSameTiming) {
   for (const char* name : {"sonidoPitido", "musicaJuego"}) {
     SCOPED_TRACE(name);
-    platform::Pcm p = platform::synthesize(name, 22050);
+    platform::Pcm p = platform::synthesize(game::sonidos(), name, 22050);
     EXPECT_EQ(p.sampleRate, 22050);
     EXPECT_NEAR(seconds(p), seconds(sound(name)), 0.002 * seconds(sound(name)));
     int peak = 0;
@@ -210,7 +210,7 @@ TEST(Synth, OtherSampleRatesKeepTheSameTiming) {
 }
 
 TEST(Synth, SameNameGivesTheSameSamples) {
-  EXPECT_EQ(platform::synthesize("celebracion").samples, sound("celebracion").samples);
+  EXPECT_EQ(platform::synthesize(game::sonidos(), "celebracion").samples, sound("celebracion").samples);
 }
 
 }  // namespace

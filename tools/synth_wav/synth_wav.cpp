@@ -1,4 +1,4 @@
-// synth_wav: writes every synthesised sound to <dir>/<name>.wav so it can be
+// synth_wav: writes every sound of the game to <dir>/<name>.wav so it can be
 // listened to, and reports how long each took to make.
 //
 //   synth_wav [dir] [--rate HZ] [--only NAME]
@@ -13,7 +13,7 @@
 #include <iostream>
 #include <string>
 
-#include "synth/synth.h"
+#include "game/audio/sonidos.h"
 
 namespace {
 
@@ -83,12 +83,12 @@ int main(int argc, char** argv) {
   }
 
   double totalMs = 0.0;
-  for (const std::string& name : platform::soundNames()) {
+  for (const std::string& name : platform::soundNames(game::sonidos())) {
     if (!only.empty() && name != only) continue;
     auto t0 = std::chrono::steady_clock::now();
     platform::Pcm pcm;
     try {
-      pcm = platform::synthesize(name, rate);
+      pcm = platform::synthesize(game::sonidos(), name, rate);
     } catch (const std::exception& e) {
       std::cerr << "synth_wav: " << name << ": " << e.what() << "\n";
       return 1;
