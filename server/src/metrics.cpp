@@ -29,8 +29,10 @@ std::size_t statusIndex(int status) {
 
 // Request latencies from a cached read (tens of microseconds) to a commit
 // stuck behind a slow disk.
-const prometheus::Histogram::BucketBoundaries kLatencyBuckets = {
-    0.0001, 0.00025, 0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5};
+constexpr double kLatencyLimits[] = {0.0001, 0.00025, 0.0005, 0.001, 0.0025, 0.005, 0.01,
+                                     0.025,  0.05,    0.1,    0.25,  0.5,    1,     2.5};
+const prometheus::Histogram::BucketBoundaries kLatencyBuckets(std::begin(kLatencyLimits),
+                                                              std::end(kLatencyLimits));
 const prometheus::Histogram::BucketBoundaries kBatchBuckets = {1, 2, 4, 8, 16, 32, 64, 128};
 
 std::string endpointName(std::size_t i) {
@@ -51,8 +53,11 @@ T* cached(std::atomic<T*>& slot, Make&& make) {
 
 }  // namespace
 
-Metrics::Metrics() : registry_(std::make_shared<prometheus::Registry>()) {
+Metrics::Metrics()
+    : registry_(std::make_shared<prometheus::Registry>()),
+      lanes_(std::make_unique<std::array<Lane, kLanes>>()) {
   static_assert(std::size(protocol::kEndpoints) + 3 <= kEndpoints);
+  static_assert(std::size(kLatencyLimits) == kLatencyBounds);
   static_assert(std::size(kStatusCodes) + 1 <= kStatuses);
   auto& r = *registry_;
   requests_ = &BuildCounter()
@@ -142,9 +147,48 @@ prometheus::Histogram& Metrics::latency(int endpoint) {
   });
 }
 
+Metrics::Lane& Metrics::myLane() {
+  static std::atomic<std::size_t> threads{0};
+  thread_local std::size_t mine = threads.fetch_add(1, std::memory_order_relaxed) % kLanes;
+  return (*lanes_)[mine];
+}
+
 void Metrics::request(int endpoint, int status, double seconds) {
-  requestCounter(endpoint, status).Increment();
-  latency(endpoint).Observe(seconds);
+  std::size_t e = static_cast<std::size_t>(endpoint) % kEndpoints;
+  std::size_t b = 0;
+  while (b < kLatencyBounds && seconds > kLatencyLimits[b]) ++b;  // "le": at most the bound
+  Lane& lane = myLane();
+  lane.requests[e][statusIndex(status)].fetch_add(1, std::memory_order_relaxed);
+  lane.buckets[e][b].fetch_add(1, std::memory_order_relaxed);
+  lane.nanoseconds[e].fetch_add(static_cast<std::uint64_t>(std::max(0.0, seconds) * 1e9),
+                                std::memory_order_relaxed);
+}
+
+void Metrics::fold() {
+  for (std::size_t e = 0; e < kEndpoints; ++e) {
+    for (std::size_t s = 0; s < kStatuses; ++s) {
+      std::uint64_t total = 0;
+      for (const Lane& lane : *lanes_) total += lane.requests[e][s].load(std::memory_order_relaxed);
+      if (total == folded_.requests[e][s]) continue;
+      requestCounter(static_cast<int>(e), s == kOtherStatus ? 0 : kStatusCodes[s])
+          .Increment(static_cast<double>(total - folded_.requests[e][s]));
+      folded_.requests[e][s] = total;
+    }
+    std::vector<double> more(kLatencyBounds + 1);
+    bool any = false;
+    for (std::size_t b = 0; b <= kLatencyBounds; ++b) {
+      std::uint64_t total = 0;
+      for (const Lane& lane : *lanes_) total += lane.buckets[e][b].load(std::memory_order_relaxed);
+      more[b] = static_cast<double>(total - folded_.buckets[e][b]);
+      any = any || total != folded_.buckets[e][b];
+      folded_.buckets[e][b] = total;
+    }
+    if (!any) continue;
+    std::uint64_t nanos = 0;
+    for (const Lane& lane : *lanes_) nanos += lane.nanoseconds[e].load(std::memory_order_relaxed);
+    latency(static_cast<int>(e)).ObserveMultiple(more, static_cast<double>(nanos - folded_.nanoseconds[e]) / 1e9);
+    folded_.nanoseconds[e] = nanos;
+  }
 }
 
 void Metrics::tlsHandshakeFailed() { tlsFailures_->Increment(); }
@@ -188,6 +232,7 @@ std::string Metrics::text(const Snapshot& now) {
   ready_->Set(now.ready);
   {
     std::lock_guard lock(scrapeMutex_);  // scrapes may overlap
+    fold();
     if (now.logLinesDropped > logDroppedSeen_) {
       logDropped_->Increment(now.logLinesDropped - logDroppedSeen_);
       logDroppedSeen_ = now.logLinesDropped;

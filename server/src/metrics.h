@@ -94,6 +94,25 @@ class Metrics final : public StorageEvents, public GameEvents {
   std::array<std::array<std::atomic<prometheus::Counter*>, kStatuses>, kEndpoints> byStatus_{};
   std::array<std::atomic<prometheus::Histogram*>, kEndpoints> byEndpoint_{};
   std::array<std::atomic<prometheus::Counter*>, kEndpoints> copiesBy_{};
+
+  // Answered requests are counted in lanes, a thread keeping to one, with
+  // plain atomic adds: the registry's histogram takes a lock per observation
+  // and its counters share one word between every thread, so on the request
+  // path they are not touched. A scrape folds what the lanes gathered since
+  // the last one into the registry.
+  static constexpr std::size_t kLatencyBounds = 14;
+  template <class T>
+  struct Tally {
+    std::array<std::array<T, kStatuses>, kEndpoints> requests{};
+    std::array<std::array<T, kLatencyBounds + 1>, kEndpoints> buckets{};
+    std::array<T, kEndpoints> nanoseconds{};
+  };
+  struct alignas(64) Lane : Tally<std::atomic<std::uint64_t>> {};
+  static constexpr std::size_t kLanes = 16;
+  Lane& myLane();
+  void fold();  // under scrapeMutex_
+  std::unique_ptr<std::array<Lane, kLanes>> lanes_;
+  Tally<std::uint64_t> folded_;  // what the registry has been given so far
 };
 
 }  // namespace server

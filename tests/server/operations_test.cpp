@@ -77,6 +77,42 @@ TEST(Metrics, CountsRequestsByEndpointAndStatusOnTheAdminPortOnly) {
   EXPECT_EQ(m.body.find(id), std::string::npos);
 }
 
+// Requests answered on several threads are each counted once, however many
+// scrapes come between them.
+TEST(Metrics, RequestsOfEveryThreadAreCountedOnceAcrossScrapes) {
+  TestServer s(false, [](server::ServerOptions& o) {
+    o.adminPort = 0;
+    o.ioThreads = 4;
+  });
+  auto burst = [&](int each) {
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 8; ++c)
+      clients.emplace_back([&, c] {
+        auto client = s.client("127.0.0." + std::to_string(40 + c));
+        for (int i = 0; i < each; ++i) EXPECT_EQ(client.get("/healthz").status, 200);
+      });
+    for (auto& t : clients) t.join();
+  };
+  // A request is counted just after its reply is out: allow the last a moment.
+  auto seen = [&](int n) {
+    std::string body;
+    for (int i = 0; i < 100; ++i) {
+      body = admin(s).get("/metrics").body;
+      std::string count = " " + std::to_string(n) + "\n";
+      if (body.find("cartasfc_http_requests_total{code=\"200\",endpoint=\"healthz\"}" + count) != std::string::npos &&
+          body.find("cartasfc_http_request_duration_seconds_count{endpoint=\"healthz\"}" + count) != std::string::npos)
+        return std::string();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return body;
+  };
+  burst(10);
+  EXPECT_EQ(seen(80), "");
+  EXPECT_EQ(seen(80), "") << "a second scrape counted again";
+  burst(5);
+  EXPECT_EQ(seen(120), "");
+}
+
 TEST(JsonLog, OneObjectPerRequestWithoutTheQuery) {
   TestServer s(false, [](server::ServerOptions& o) { o.logFormat = server::LogFormat::kJson; });
   auto id = newPlayerId();
