@@ -1,5 +1,5 @@
 // Three cartasfc-server processes on one PostgreSQL database: bots play
-// whole matches on two of them while test players buy chests and sell
+// whole matches on all three while test players buy chests and sell
 // cards, every write acknowledged by one server and its copy resent to
 // another (at once, racing, or late), and one server is killed with SIGKILL
 // and started again in the middle. Afterwards every acknowledged write is
@@ -272,14 +272,16 @@ TEST(SeveralServers, OneDatabaseKeepsEveryAcknowledgedWriteOnceThroughResendsAnd
   ServerProcess a(db.url(), dir, "a"), b(db.url(), dir, "b"), c(db.url(), dir, "c");
   Servers servers({&a, &b, &c}, cert);
 
-  // Bots on the two servers that stay up; the test's own players (below)
-  // carry the load of the one that gets killed, and resend at once.
+  // Bots on all three, one on the server that gets killed. Each is given an
+  // id: the game makes its own from two random digits and the time to the
+  // second, so bots started together would, now and then, share an account.
   std::vector<Bot> bots;
-  for (ServerProcess* s : {&a, &b, &a, &b}) {
+  for (ServerProcess* s : {&a, &b, &c, &a}) {
     Bot bot;
     bot.output = dir / ("bot" + std::to_string(bots.size()) + ".out");
     bot.pid = spawnTo({CARTAS_BOT_BINARY, "--host", "127.0.0.1:" + std::to_string(s->port()),
-                       "--access", kAccess, "--pin", (dir / "cert.pem").string(), "--matches", "3"},
+                       "--access", kAccess, "--pin", (dir / "cert.pem").string(), "--matches", "3",
+                       "--id", newPlayerId()},
                       {}, bot.output);
     bots.push_back(bot);
   }
@@ -317,6 +319,7 @@ TEST(SeveralServers, OneDatabaseKeepsEveryAcknowledgedWriteOnceThroughResendsAnd
     EXPECT_EQ(matches, 3) << out;
     botResults[id] = {matches, coins};
   }
+  EXPECT_EQ(botResults.size(), bots.size());  // one account each
   stop = true;
   for (auto& t : direct) t.join();
   EXPECT_GT(servers.failovers.load(), 0);  // the kill did land in the middle of the load
