@@ -99,6 +99,54 @@ TEST(PostgresLayer, OnlyLostRacesAreRetriedAndOnlyABoundedNumberOfTimes) {
   EXPECT_EQ(db.scalar("SELECT count(*) FROM t"), "1");
 }
 
+TEST(PostgresLayer, DeferredStatementsRunInOrderAndTheirFailuresRollBackTheWhole) {
+  ScratchDatabase db;
+  Pool pool(db.url(), 1);
+  transact(pool, {}, [](Connection& c) { c.command("CREATE TABLE t(id int PRIMARY KEY, n int)"); });
+  // Seen by the next statement waited for, in the order given.
+  int sum = transactFor<int>(pool, {}, [](Connection& c) {
+    c.defer("INSERT INTO t VALUES (1, 10)");
+    c.defer("UPDATE t SET n = n * 2 WHERE id = $1", {1});
+    return c.exec("SELECT n FROM t WHERE id = 1").i32(0, 0);
+  });
+  EXPECT_EQ(sum, 20);
+  struct Case {
+    const char* what;
+    std::function<void(Connection&)> body;
+  };
+  const Case cases[] = {
+      {"a deferred failure met by the next query",
+       [](Connection& c) {
+         c.defer("INSERT INTO t VALUES (2, 0)");
+         c.defer("INSERT INTO t VALUES (1, 0)");  // taken
+         c.defer("INSERT INTO t VALUES (3, 0)");
+         c.exec("SELECT 1");
+       }},
+      {"a deferred failure met by the commit",
+       [](Connection& c) {
+         c.exec("INSERT INTO t VALUES (2, 0)");
+         c.defer("INSERT INTO t VALUES (1, 0)");
+       }},
+      {"a deferred check refusing its result",
+       [](Connection& c) {
+         c.defer("INSERT INTO t VALUES (2, 0)");
+         c.defer("UPDATE t SET n = 0 WHERE id = 99", {}, [](const Result& r) {
+           if (r.affected() != 1) throw std::runtime_error("no such row");
+         });
+       }},
+  };
+  for (const Case& k : cases) {
+    EXPECT_ANY_THROW(transact(pool, {}, k.body)) << k.what;
+    EXPECT_EQ(db.scalar("SELECT string_agg(id || ':' || n, ',' ORDER BY id) FROM t"), "1:20") << k.what;
+  }
+  // The connection is usable after each, reads included.
+  transact(pool, {}, [](Connection& c) { c.defer("INSERT INTO t VALUES (4, 4)"); });
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(transactFor<int>(pool, {Isolation::kRepeatableRead, true},
+                               [](Connection& c) { return c.exec("SELECT count(*) FROM t").i32(0, 0); }),
+              2);
+}
+
 TEST(PostgresLayer, ServersStartingTogetherMigrateOnce) {
   ScratchDatabase db;
   // Plain CREATE TABLE fails if a step ever runs twice.

@@ -111,7 +111,9 @@ TEST(PostgresStorage, ReportsCommitsRacesLostAndItsOwnFailuresButNotTheWorks) {
   EXPECT_EQ(events.failures.load(), 0);
   // The database refusing is one.
   db.scalar("DROP TABLE applied_writes");
-  EXPECT_ANY_THROW(s->write([&](StoreWriter& w) { w.recordWrite(WriteRecord{0, club}); }));
+  WriteRecord record;
+  record.club = club;
+  EXPECT_ANY_THROW(s->write([&](StoreWriter& w) { w.recordWrite(record); }));
   EXPECT_EQ(events.failures.load(), 1);
   EXPECT_EQ(events.commits.load(), 160);
   s->setEvents(nullptr);

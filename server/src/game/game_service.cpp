@@ -141,7 +141,7 @@ std::int64_t GameService::createHumanClub(StoreWriter& w, const std::string& pid
       c.name = nc.name;
       c.shirt = nc.shirt;
       std::int64_t id = w.insertClub(c);
-      for (const auto& card : nc.squad) w.insertCard(id, card.face, card.lineup);
+      w.insertCards(id, nc.squad);
     }
   }
   std::vector<std::string> taken;
@@ -154,7 +154,7 @@ std::int64_t GameService::createHumanClub(StoreWriter& w, const std::string& pid
   c.shirt = nc.shirt;
   c.coins = kStartingCoins;
   std::int64_t id = w.insertClub(c);
-  for (const auto& card : nc.squad) w.insertCard(id, card.face, card.lineup);
+  w.insertCards(id, nc.squad);
   return id;
 }
 

@@ -27,13 +27,11 @@ constexpr int kFreeAttempts = 2;
 // for its transaction, and one that has lost twice takes it alone.
 constexpr std::int64_t kTurnKey = 7370624521;
 
-std::string beginFor(const TxOptions& o, bool alone) {
+std::string beginFor(const TxOptions& o) {
   std::string begin = "BEGIN";
   if (o.isolation == Isolation::kSerializable) begin += " ISOLATION LEVEL SERIALIZABLE";
   if (o.isolation == Isolation::kRepeatableRead) begin += " ISOLATION LEVEL REPEATABLE READ";
-  if (o.readOnly) return begin + " READ ONLY";
-  // In the same round trip as BEGIN: every write holds the turn shared.
-  if (!alone) begin += "; SELECT pg_advisory_xact_lock_shared(" + std::to_string(kTurnKey) + ")";
+  if (o.readOnly) begin += " READ ONLY";
   return begin;
 }
 
@@ -76,7 +74,7 @@ Connection::Connection(const std::string& conninfo) {
 
 Connection::~Connection() { PQfinish(conn_); }
 
-bool Connection::broken() const { return PQstatus(conn_) != CONNECTION_OK; }
+bool Connection::broken() const { return poisoned_ || PQstatus(conn_) != CONNECTION_OK; }
 
 Result Connection::check(PGresult* r, const std::string& what) {
   ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
@@ -87,21 +85,125 @@ Result Connection::check(PGresult* r, const std::string& what) {
   throw Error("PostgreSQL " + what + ": " + msg, state);
 }
 
-void Connection::command(const std::string& sql) { check(PQexec(conn_, sql.c_str()), "command"); }
+void Connection::command(const std::string& sql) {
+  settle();
+  if (!deferred_.empty()) {
+    Deferred last{sql, {}, {}, false};
+    pipeline(&last);
+    return;
+  }
+  check(PQexec(conn_, sql.c_str()), "command");
+}
 
-Result Connection::exec(const std::string& sql, const std::vector<Param>& params) {
+const std::string& Connection::statementFor(const std::string& sql) {
   auto it = prepared_.find(sql);
   if (it == prepared_.end()) {
     std::string name = "s" + std::to_string(prepared_.size());
     check(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), "prepare");
     it = prepared_.emplace(sql, std::move(name)).first;
   }
+  return it->second;
+}
+
+namespace {
+std::vector<const char*> valuesOf(const std::vector<Param>& params) {
   std::vector<const char*> values(params.size());
   for (std::size_t i = 0; i < params.size(); ++i)
     values[i] = params[i].isNull ? nullptr : params[i].text.c_str();
-  return check(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()),
+  return values;
+}
+}  // namespace
+
+Result Connection::exec(const std::string& sql, const std::vector<Param>& params) {
+  settle();
+  if (!deferred_.empty()) {
+    Deferred last{sql, params, {}, true};
+    return std::move(*pipeline(&last));
+  }
+  const std::string& name = statementFor(sql);
+  auto values = valuesOf(params);
+  return check(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
                               values.data(), nullptr, nullptr, 0),
                "query");
+}
+
+void Connection::defer(std::string sql, std::vector<Param> params,
+                       std::function<void(const Result&)> check, bool prepared) {
+  deferred_.push_back({std::move(sql), std::move(params), std::move(check), prepared});
+}
+
+void Connection::commit() {
+  settle();
+  if (std::any_of(deferred_.begin(), deferred_.end(), [](const Deferred& d) { return bool(d.check); }))
+    pipeline(nullptr);
+  command("COMMIT");
+}
+
+void Connection::sendWithoutWaiting(const std::string& sql) {
+  settle();
+  if (!deferred_.empty()) pipeline(nullptr);
+  if (PQsendQuery(conn_, sql.c_str()) != 1)
+    throw Error("PostgreSQL send: " + oneLine(PQerrorMessage(conn_)), "");
+  unsettled_ = true;
+}
+
+void Connection::settle() {
+  if (!unsettled_) return;
+  unsettled_ = false;
+  // Nothing depends on that answer; a connection that broke meanwhile shows
+  // as broken to the statement that follows.
+  while (PGresult* r = PQgetResult(conn_)) PQclear(r);
+}
+
+std::optional<Result> Connection::pipeline(const Deferred* last) {
+  std::vector<Deferred> batch = std::move(deferred_);
+  deferred_.clear();
+  if (last) batch.push_back(*last);
+  // Statements are prepared (once per connection) before the pipeline opens.
+  std::vector<const std::string*> names(batch.size(), nullptr);
+  for (std::size_t i = 0; i < batch.size(); ++i)
+    if (batch[i].prepared) names[i] = &statementFor(batch[i].sql);
+  auto lost = [&](const char* what) {
+    poisoned_ = true;  // its state is unknown: it is not used again
+    return Error(std::string("PostgreSQL ") + what + ": " + oneLine(PQerrorMessage(conn_)), "");
+  };
+  if (PQenterPipelineMode(conn_) != 1) throw lost("pipeline");
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    auto values = valuesOf(batch[i].params);
+    int n = static_cast<int>(values.size());
+    int sent = names[i] ? PQsendQueryPrepared(conn_, names[i]->c_str(), n, values.data(), nullptr,
+                                              nullptr, 0)
+                        : PQsendQueryParams(conn_, batch[i].sql.c_str(), 0, nullptr, nullptr,
+                                            nullptr, nullptr, 0);
+    if (sent != 1) throw lost("send");
+  }
+  if (PQpipelineSync(conn_) != 1) throw lost("send");
+  // Every answer is read up to the sync, whatever failed, so the connection
+  // is left ready for the rollback; the first failure is thrown after.
+  std::exception_ptr first;
+  std::optional<Result> out;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    PGresult* r = PQgetResult(conn_);
+    if (!r) throw lost("query");
+    if (PQresultStatus(r) == PGRES_PIPELINE_ABORTED) {
+      PQclear(r);
+    } else {
+      try {
+        Result res = check(r, "query");
+        if (batch[i].check) batch[i].check(res);
+        if (last && i + 1 == batch.size()) out.emplace(std::move(res));
+      } catch (...) {
+        if (!first) first = std::current_exception();
+      }
+    }
+    while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+  }
+  PGresult* sync = PQgetResult(conn_);
+  bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+  PQclear(sync);
+  if (!synced || PQexitPipelineMode(conn_) != 1) throw lost("pipeline");
+  if (first) std::rethrow_exception(first);
+  return out;
 }
 
 std::int64_t Connection::copyIn(
@@ -110,6 +212,8 @@ std::int64_t Connection::copyIn(
   std::string sql = "COPY " + table + "(";
   for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
   sql += ") FROM STDIN";
+  settle();
+  if (!deferred_.empty()) pipeline(nullptr);
   PGresult* start = PQexec(conn_, sql.c_str());
   if (PQresultStatus(start) != PGRES_COPY_IN) check(start, "copy");
   PQclear(start);
@@ -204,6 +308,7 @@ namespace {
 // Rolls back what failed; a connection that cannot even do that is dropped.
 void rollback(Pool::Lease& lease) {
   try {
+    lease->dropDeferred();
     lease->command("ROLLBACK");
   } catch (const Error&) {
     lease.discard();
@@ -235,10 +340,15 @@ void transact(Pool& pool, const TxOptions& options, const std::function<void(Con
     bool committing = false;
     try {
       if (queued) c.exec("SELECT pg_advisory_lock($1)", {kTurnKey});
-      c.command(beginFor(options, queued));
+      // BEGIN (and the turn, held shared by every other write) travel with
+      // the body's first statement.
+      c.defer(beginFor(options), {}, {}, false);
+      if (!options.readOnly && !queued)
+        c.defer("SELECT pg_advisory_xact_lock_shared($1)", {kTurnKey});
       body(c);
       committing = true;
-      c.command("COMMIT");
+      if (options.readOnly) c.sendWithoutWaiting("COMMIT");
+      else c.commit();
     } catch (const Error& e) {
       if (c.broken()) {
         lease.discard();

@@ -87,11 +87,28 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   // Runs `sql` with its $1.. parameters bound, as a statement prepared once
-  // per connection.
+  // per connection. Statements deferred before it go in the same round trip.
   Result exec(const std::string& sql, const std::vector<Param>& params = {});
   // Runs a statement without parameters and without preparing it (BEGIN,
-  // COMMIT, schema text of several statements).
+  // COMMIT, schema text of several statements), after any deferred ones.
   void command(const std::string& sql);
+
+  // Queues a statement whose answer nobody waits for: it is sent with the
+  // next statement that is waited for (or the commit), in one round trip, in
+  // the order given. An error it meets is thrown there; `check`, if given,
+  // sees its result then and may throw too. `prepared` false sends `sql`
+  // as it is (one statement without parameters, such as BEGIN).
+  void defer(std::string sql, std::vector<Param> params = {},
+             std::function<void(const Result&)> check = {}, bool prepared = true);
+  // Commits, in the round trip of whatever is deferred, unless a deferred
+  // statement has a check to pass first: a refusal must still roll back.
+  void commit();
+  // Forgets what was deferred and not yet sent.
+  void dropDeferred() { deferred_.clear(); }
+  // Sends a statement without parameters and reads its answer only when the
+  // connection is next used, for the end of a read-only transaction, whose
+  // outcome changes nothing.
+  void sendWithoutWaiting(const std::string& sql);
 
   // Streams rows into `table`'s `columns` with COPY. `next` fills one row
   // (nullopt for NULL) and returns false when there are no more.
@@ -101,9 +118,24 @@ class Connection {
   bool broken() const;
 
  private:
+  struct Deferred {
+    std::string sql;
+    std::vector<Param> params;
+    std::function<void(const Result&)> check;
+    bool prepared = true;
+  };
   Result check(pg_result* r, const std::string& what);
+  const std::string& statementFor(const std::string& sql);
+  // Reads the answer left by sendWithoutWaiting.
+  void settle();
+  // Sends what is deferred, then `last` if given, as one pipeline; returns
+  // the result of `last`.
+  std::optional<Result> pipeline(const Deferred* last);
 
   pg_conn* conn_ = nullptr;
+  std::vector<Deferred> deferred_;
+  bool unsettled_ = false;
+  bool poisoned_ = false;
   std::unordered_map<std::string, std::string> prepared_;  // sql -> statement name
 };
 

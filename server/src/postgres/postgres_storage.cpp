@@ -167,6 +167,13 @@ CardRecord cardAt(const Result& r, int row) {
   return c;
 }
 
+// "($n+1,...,$n+k)" for one row of a multi-row VALUES list.
+std::string valuesRow(std::size_t n, int k, bool first) {
+  std::string row = first ? "(" : ",(";
+  for (int i = 1; i <= k; ++i) row += "$" + std::to_string(n + i) + (i < k ? "," : ")");
+  return row;
+}
+
 // Inside a write, reading a club locks its row until the commit: every
 // write of an account starts from its club, so two writes of one account
 // never overlap, and one that finds the row changed since its snapshot was
@@ -316,21 +323,26 @@ class Writes final : public Reads, public StoreWriter {
                c.standing.goalsAgainst})
         .i64(0, 0);
   }
+  // Writes whose answer the game does not wait for are deferred: they reach
+  // the database with the next statement that is waited for, or with the
+  // commit, in the same round trip.
   void updateClub(const ClubRecord& c) override {
-    Result r = c_.exec(
+    c_.defer(
         "UPDATE clubs SET league_id = $1, name = $2, design = $3, color1 = $4, color2 = $5, "
         "level = $6, exp = $7, coins = $8, engaged = $9, squad_version = $10, "
         "social_bonus_paid = $11, played = $12, won = $13, drawn = $14, lost = $15, "
         "goals_for = $16, goals_against = $17 WHERE id = $18",
         {c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp,
          c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.standing.played, c.standing.won,
-         c.standing.drawn, c.standing.lost, c.standing.goalsFor, c.standing.goalsAgainst, c.id});
-    if (r.affected() != 1) throw std::runtime_error("club to update does not exist");
+         c.standing.drawn, c.standing.lost, c.standing.goalsFor, c.standing.goalsAgainst, c.id},
+        [](const Result& r) {
+          if (r.affected() != 1) throw std::runtime_error("club to update does not exist");
+        });
   }
   void deleteClub(std::int64_t id) override {
-    c_.exec("DELETE FROM cards WHERE club_id = $1", {id});
-    c_.exec("DELETE FROM applied_writes WHERE club_id = $1", {id});
-    c_.exec("DELETE FROM clubs WHERE id = $1", {id});
+    c_.defer("DELETE FROM cards WHERE club_id = $1", {id});
+    c_.defer("DELETE FROM applied_writes WHERE club_id = $1", {id});
+    c_.defer("DELETE FROM clubs WHERE id = $1", {id});
   }
   std::int64_t insertCard(std::int64_t clubId, const CardFace& f, bool lineup) override {
     return c_
@@ -339,15 +351,29 @@ class Writes final : public Reads, public StoreWriter {
               {clubId, f.level, f.form, f.name, f.pos, f.weather, f.price, lineup})
         .i64(0, 0);
   }
+  void insertCards(std::int64_t clubId, const std::vector<NewCard>& cards) override {
+    if (cards.empty()) return;
+    // Identities are drawn in the order of the rows.
+    std::string sql = "INSERT INTO cards(club_id, level, form, name, pos, weather, price, lineup) VALUES";
+    std::vector<Param> params;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      const CardFace& f = cards[i].face;
+      sql += valuesRow(params.size(), 8, i == 0);
+      for (Param p : {Param(clubId), Param(f.level), Param(f.form), Param(f.name), Param(f.pos),
+                      Param(f.weather), Param(f.price), Param(cards[i].lineup)})
+        params.push_back(std::move(p));
+    }
+    c_.defer(std::move(sql), std::move(params));
+  }
   void setLineup(std::int64_t cardId, bool lineup) override {
-    c_.exec("UPDATE cards SET lineup = $1 WHERE id = $2", {lineup, cardId});
+    c_.defer("UPDATE cards SET lineup = $1 WHERE id = $2", {lineup, cardId});
   }
   void deleteCard(std::int64_t cardId) override {
-    c_.exec("DELETE FROM cards WHERE id = $1", {cardId});
+    c_.defer("DELETE FROM cards WHERE id = $1", {cardId});
   }
   void noteSocialLink(const std::string& socialId, const std::string& playerId,
                       std::int64_t at) override {
-    c_.exec("INSERT INTO social_links(social_id, player_id, noted_at) VALUES($1, $2, $3) "
+    c_.defer("INSERT INTO social_links(social_id, player_id, noted_at) VALUES($1, $2, $3) "
             "ON CONFLICT DO NOTHING",
             {socialId, playerId, at});
   }
@@ -360,22 +386,27 @@ class Writes final : public Reads, public StoreWriter {
                  static_cast<int>(m.status), m.homeGoals, m.awayGoals, m.createdAt,
                  m.finishedAt ? Param(m.finishedAt) : Param(std::nullopt)})
             .i64(0, 0);
+    if (cards.empty()) return id;
+    // One statement for all of them.
+    std::string sql = "INSERT INTO match_cards(match_id, side, slot, level, form, name, pos, weather) VALUES";
+    std::vector<Param> params;
     for (std::size_t i = 0; i < cards.size(); ++i) {
       const CardFace& c = cards[i];
-      c_.exec("INSERT INTO match_cards(match_id, side, slot, level, form, name, pos, weather) "
-              "VALUES($1,$2,$3,$4,$5,$6,$7,$8)",
-              {id, static_cast<int>(i / 11), static_cast<int>(i % 11) + 1, c.level, c.form,
-               c.name, c.pos, c.weather});
+      sql += valuesRow(params.size(), 8, i == 0);
+      for (Param p : {Param(id), Param(static_cast<int>(i / 11)), Param(static_cast<int>(i % 11) + 1),
+                      Param(c.level), Param(c.form), Param(c.name), Param(c.pos), Param(c.weather)})
+        params.push_back(std::move(p));
     }
+    c_.defer(std::move(sql), std::move(params));
     return id;
   }
   void updateMatch(const MatchRecord& m) override {
-    c_.exec("UPDATE matches SET status = $1, home_goals = $2, away_goals = $3, finished_at = $4 "
+    c_.defer("UPDATE matches SET status = $1, home_goals = $2, away_goals = $3, finished_at = $4 "
             "WHERE id = $5",
             {static_cast<int>(m.status), m.homeGoals, m.awayGoals,
              m.finishedAt ? Param(m.finishedAt) : Param(std::nullopt), m.id});
     if (m.status != MatchStatus::kOpen)
-      c_.exec("DELETE FROM match_cards WHERE match_id = $1", {m.id});
+      c_.defer("DELETE FROM match_cards WHERE match_id = $1", {m.id});
   }
   std::int64_t recordWrite(const WriteRecord& w) override {
     return c_
@@ -385,7 +416,7 @@ class Writes final : public Reads, public StoreWriter {
         .i64(0, 0);
   }
   void forgetWrites(std::int64_t clubId, std::int64_t before) override {
-    c_.exec("DELETE FROM applied_writes WHERE club_id = $1 AND applied_at < $2", {clubId, before});
+    c_.defer("DELETE FROM applied_writes WHERE club_id = $1 AND applied_at < $2", {clubId, before});
   }
 };
 

@@ -26,11 +26,6 @@ struct TableRow {
   int played = 0, won = 0, drawn = 0, lost = 0, goalsFor = 0, goalsAgainst = 0, points = 0;
 };
 
-struct NewCard {
-  CardFace face;
-  bool lineup = false;
-};
-
 struct NewClub {
   std::string name;
   Shirt shirt;

@@ -41,6 +41,12 @@ struct CardFace {
   bool operator==(const CardFace&) const = default;
 };
 
+// A card as a new club gets it.
+struct NewCard {
+  CardFace face;
+  bool lineup = false;
+};
+
 // A club's league record so far, counted as each result is recorded, so
 // that reading a table never goes back over the league's matches.
 struct Standing {
@@ -139,6 +145,11 @@ class StoreWriter : public virtual StoreReader {
   virtual void deleteClub(std::int64_t clubId) = 0;
 
   virtual std::int64_t insertCard(std::int64_t clubId, const CardFace& face, bool lineup) = 0;
+  // A new club's squad, its cards' ids growing in the order given; a
+  // backend may store them in one statement.
+  virtual void insertCards(std::int64_t clubId, const std::vector<NewCard>& cards) {
+    for (const auto& c : cards) insertCard(clubId, c.face, c.lineup);
+  }
   virtual void setLineup(std::int64_t cardId, bool lineup) = 0;
   virtual void deleteCard(std::int64_t cardId) = 0;
 
