@@ -12,7 +12,7 @@
 # configuration. Each round runs every configuration once (writes then
 # reads), so a passing burst of load from elsewhere on the machine does not
 # land on one configuration only; medians over rounds are reported.
-# Environment: CONNECTIONS (PostgreSQL connections per server, default 16),
+# Needs wrk, psql and sqlite3. Environment: CONNECTIONS (PostgreSQL connections per server, default 16),
 # WORKERS (write threads per server, default 64).
 set -eu
 build=${1:?usage: multi.sh BUILD_DIR [SECONDS] [ROUNDS]}
@@ -117,6 +117,13 @@ for c in $configs; do
     done
     [ "$n" -ge $((2 * per)) ] || { echo "$c: only $n accounts for load $k" >&2; exit 1; }
   done
+  # Coins for every purchase of the run: a refused chest writes nothing.
+  case $c in
+    pg*) psql -q "postgresql://cartas@127.0.0.1:$pgport/$c?passfile=$passfile" -c \
+           "UPDATE clubs SET coins = 1000000000 WHERE player_id IS NOT NULL" >/dev/null ;;
+    *) sqlite3 "$work/bench.db" "PRAGMA busy_timeout = 10000;
+         UPDATE clubs SET coins = 1000000000 WHERE player_id IS NOT NULL;" >/dev/null ;;
+  esac
 done
 
 i=0
