@@ -25,6 +25,7 @@
 #include "platform/social/social_standin.h"
 #include "platform/sprites.h"
 #include "platform/web/browser_storage.h"
+#include "platform/web/browser_text_field.h"
 #include "platform/web/console_log.h"
 #include "platform/web/fetch_http.h"
 #include "platform/web/worker_sound_maker.h"
@@ -37,6 +38,7 @@ constexpr const char* kAssets = "/assets";
 struct WebGame {
   platform::SpriteCatalog sprites{kAssets};
   platform::SdlApp app{sprites};
+  platform::BrowserTextField textField{app.dialog()};
   // The sounds are made in a worker: the first frames do not wait for the music.
   platform::SdlAudio audio{game::sonidos(), "", std::make_unique<platform::WorkerSoundMaker>(platform::WorkerSoundMaker::scriptUrl())};
   platform::FetchHttpClient http;
@@ -109,7 +111,8 @@ void start() {
 
 // The page reads the text and frees it.
 extern "C" EMSCRIPTEN_KEEPALIVE char* cartas_probe(void* p) {
-  return strdup(app::probeJson(static_cast<WebGame*>(p)->juego).c_str());
+  auto* g = static_cast<WebGame*>(p);
+  return strdup(app::probeJson(g->juego, g->app.dialog()).c_str());
 }
 
 int main() {

@@ -13,6 +13,7 @@
 #include "game/match/carta_objetivo.h"
 #include "game/match/descargar_mazo.h"
 #include "game/match/tablero.h"
+#include "game/squad/boton_nombre.h"
 #include "platform/engine.h"
 
 namespace app {
@@ -61,8 +62,12 @@ void field(std::string& out, const char* name, const std::string& value) {
 
 }  // namespace
 
-std::string probeJson(game::Juego& juego) {
+std::string probeJson(game::Juego& juego, const platform::SdlTextDialog& dialog) {
+  const platform::Rect line = platform::SdlTextDialog::editLine();
   std::string out = "{\"room\":" + std::to_string(juego.eng.room()) +
+                    ",\"dialog\":{\"open\":" + (dialog.isOpen() ? "true" : "false") +
+                    ",\"text\":" + quoted(dialog.text()) + ",\"line\":[" + num(line.left) + "," + num(line.top) +
+                    "," + num(line.right) + "," + num(line.bottom) + "]}" +
                     ",\"frame\":" + std::to_string(juego.eng.frameCount()) +
                     ",\"weather\":" + std::to_string(juego.g.tiempo) + ",\"objects\":[";
   bool first = true;
@@ -93,6 +98,8 @@ std::string probeJson(game::Juego& juego) {
       field(out, "totalExper", std::to_string(a->totalExper));
     } else if (auto* b = dynamic_cast<game::barraClasifCartas*>(i)) {
       field(out, "nombre", quoted(b->nombre));
+    } else if (auto* n = dynamic_cast<game::botonNombre*>(i)) {
+      field(out, "nombre", quoted(n->nombre));
     }
     out += "}";
   }

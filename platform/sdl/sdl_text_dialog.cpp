@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 
@@ -72,6 +74,7 @@ int SdlTextDialog::open(const std::string& prompt, const std::string& defaultTex
   SDL_Rect r{262, 336, 500, 54};
   SDL_SetTextInputRect(&r);
   SDL_StartTextInput();
+  if (field_) field_->opened(text_, selected_, editLine());
   return id_;
 }
 
@@ -79,6 +82,7 @@ void SdlTextDialog::close(bool confirmed) {
   if (!open_) return;
   open_ = false;
   SDL_StopTextInput();
+  if (field_) field_->closed();
   answers_.push_back(DialogEvent{id_, confirmed, confirmed ? text_ : std::string()});
 }
 
@@ -138,6 +142,32 @@ void SdlTextDialog::textInput(const std::string& text) {
   caret_ = caret + text.size();
   selected_ = false;
   blink_ = 0;
+  tellField();
+}
+
+void SdlTextDialog::edited(const std::string& text, std::size_t selectionStart, std::size_t selectionEnd) {
+  if (!open_) return;
+  if (text != text_ && !fits(text)) {
+    tellField();
+    return;
+  }
+  text_ = text;
+  auto boundary = [&](std::size_t i) {
+    i = std::min(i, text_.size());
+    while (i > 0 && i < text_.size() && continuation(text_[i])) --i;
+    return i;
+  };
+  selectionStart = boundary(selectionStart);
+  selectionEnd = boundary(selectionEnd);
+  // The dialog knows a caret or the whole line selected; any other selection
+  // shows as the caret at its end.
+  selected_ = !text_.empty() && selectionStart == 0 && selectionEnd == text_.size();
+  caret_ = selectionEnd;
+  blink_ = 0;
+}
+
+void SdlTextDialog::tellField() const {
+  if (field_ && open_) field_->changed(text_, caret_);
 }
 
 void SdlTextDialog::key(Key k) {
@@ -177,6 +207,7 @@ void SdlTextDialog::key(Key k) {
       break;
   }
   selected_ = false;
+  tellField();
 }
 
 std::size_t SdlTextDialog::caretFromX(float x) const {

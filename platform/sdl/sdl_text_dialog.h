@@ -29,6 +29,22 @@ class SdlTextDialog : public TextDialog {
   static Rect cancelButton();
   static Rect editLine();
 
+  // A line editor of the host's own that stands in for the keyboard (in a
+  // browser, an HTML text input: only that brings up a phone's on-screen
+  // keyboard). It hears when the dialog opens, when the line changes here and
+  // when it closes; what is typed in it comes back through edited().
+  class Field {
+   public:
+    virtual ~Field() = default;
+    virtual void opened(const std::string& text, bool selected, Rect line) = 0;
+    virtual void changed(const std::string& text, std::size_t caret) = 0;
+    virtual void closed() = 0;
+  };
+  void attach(Field* field) { field_ = field; }
+  // The whole line as the field has it, with its selection (byte offsets).
+  // A line that would not fit is refused, and the field gets the kept one back.
+  void edited(const std::string& text, std::size_t selectionStart, std::size_t selectionEnd);
+
   const std::string& text() const { return text_; }
   std::size_t caret() const { return caret_; }
   bool selected() const { return selected_; }
@@ -37,6 +53,7 @@ class SdlTextDialog : public TextDialog {
   void close(bool confirmed);
   std::size_t caretFromX(float x) const;
   bool fits(const std::string& candidate) const;
+  void tellField() const;
 
   bool open_ = false;
   int id_ = 0;
@@ -49,6 +66,7 @@ class SdlTextDialog : public TextDialog {
   std::vector<DialogEvent> answers_;
   long blink_ = 0;
   Canvas* lastCanvas_ = nullptr;  // measures text for the caret and the width limit
+  Field* field_ = nullptr;
 };
 
 }  // namespace platform

@@ -134,3 +134,33 @@ TEST_F(TextDialog, DrawingLeavesTheGamesDrawStateAsItWas) {
 }
 
 }  // namespace
+
+// A line editor of the host's (a browser's text input) edits the line instead
+// of the keys; it hears what the dialog keeps.
+struct HeardField : platform::SdlTextDialog::Field {
+  std::vector<std::string> heard;
+  void opened(const std::string& text, bool selected, platform::Rect) override {
+    heard.push_back("open " + text + (selected ? " selected" : ""));
+  }
+  void changed(const std::string& text, std::size_t caret) override {
+    heard.push_back(text + "@" + std::to_string(caret));
+  }
+  void closed() override { heard.push_back("closed"); }
+};
+
+TEST_F(TextDialog, AFieldOfTheHostsEditsTheLineAndIsGivenBackWhatDoesNotFit) {
+  HeardField field;
+  dialog.attach(&field);
+  dialog.open("Nombre del equipo: ", "Atletico", 5);
+  dialog.edited("Betis", 5, 5);
+  dialog.edited("Betis Balompié", 14, 14);  // past the limit: the field is told the line stays
+  dialog.edited("Bétis", 0, 6);              // all of it selected: typing replaces it
+  dialog.textInput("Real");
+  dialog.key(Key::Enter);
+  auto a = answers();
+  ASSERT_EQ(a.size(), 2u);  // the first open, answered by the second
+  EXPECT_EQ(a[1].text, "Real");
+  EXPECT_EQ(field.heard,
+            (std::vector<std::string>{"closed", "open Atletico selected", "Betis@5", "Real@4", "closed"}));
+  dialog.attach(nullptr);
+}

@@ -178,6 +178,16 @@ class Browser:
         self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
         time.sleep(0.03)
 
+    def key(self, key, code, vk, text=""):
+        """One key pressed and let go, as a keyboard sends it to whatever has the focus."""
+        common = {"key": key, "code": code, "windowsVirtualKeyCode": vk}
+        down = dict(common, type="keyDown" if text else "rawKeyDown")
+        if text:
+            down["text"] = text
+        self.cdp("Input.dispatchKeyEvent", down)
+        self.cdp("Input.dispatchKeyEvent", dict(common, type="keyUp"))
+        time.sleep(0.05)
+
     def screenshot(self, path):
         self.driver.save_screenshot(path)
 

@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, GameServer, find, ini_value, one  # noqa: E402
 
 # Screens, in the order the game numbers them.
-R_FACEBOOK, R_MENU, R_VERSUS, R_MATCH, R_ANALYSIS, R_CLASIFICACION = 1, 4, 5, 6, 7, 15
+R_FACEBOOK, R_MENU, R_VERSUS, R_MATCH, R_ANALYSIS, R_CAMISETAS, R_CLASIFICACION = 1, 4, 5, 6, 7, 13, 15
 SAVE = "set.vkz"
 
 
@@ -167,6 +167,46 @@ def main():
         check(club in [x["nombre"] for x in bars], "club %r not in the table after a reload" % club)
         time.sleep(0.5)
         b.screenshot(os.path.join(shots, "web-phone-landscape.png"))
+
+        # Still on the phone: the club gets a new name through the text dialog.
+        # The phone's keyboard only comes up for a focused text input; the
+        # dialog opens with one focused over its line, the name in it selected.
+        road.press_kind("botonSalir")
+        road.room(R_MENU)
+        road.press_kind("botonEquipo")
+        road.room(R_CAMISETAS)
+        b.wait(lambda p: not one(p, "descargarCamiseta") and one(p, "botonNombre")["nombre"] == club, 30,
+               "the shirt editor")
+        road.press_kind("botonNombre")
+        line = b.wait(lambda p: p["dialog"]["open"] and p["dialog"]["line"], 10, "the text dialog")
+        field = b.js("""const i = document.getElementById('cartas-texto'), [x, y] = arguments;
+            return {shown: getComputedStyle(i).display !== 'none', focused: document.activeElement === i,
+                    tapped: document.elementFromPoint(x, y) === i, value: i.value,
+                    selected: [i.selectionStart, i.selectionEnd]};""", *b.to_page((line[0] + line[2]) / 2,
+                                                                          (line[1] + line[3]) / 2))
+        check(field == {"shown": True, "focused": True, "tapped": True, "value": club,
+                        "selected": [0, len(club)]}, "the dialog's input: %r" % field)
+        # What a phone's keyboard sends: text into the focused input, replacing
+        # the selected name; then keys. None may arrive twice.
+        b.cdp("Input.insertText", {"text": "Peñas Móviles"})
+        b.key("9", "Digit9", 57, "9")
+        b.key("Backspace", "Backspace", 8)
+        b.key("0", "Digit0", 48, "0")
+        b.wait(lambda p: p["dialog"]["text"] == "Peñas Móviles0", 10, "the typed name in the dialog")
+        b.tap(line[0] + 40, (line[1] + line[3]) / 2)  # the line itself: the input has it, and keeps the focus
+        check(b.js("return document.activeElement.id") == "cartas-texto", "a tap on the line lost the input")
+        b.key("Enter", "Enter", 13, "\r")
+        b.wait(lambda p: not p["dialog"]["open"] and one(p, "botonNombre")["nombre"] == "Peñas Móviles0", 10,
+               "the new name on the button")
+        check(b.js("return getComputedStyle(document.getElementById('cartas-texto')).display") == "none",
+              "the input stays after the dialog closed")
+        road.press_kind("botonSalirCamiseta")
+        road.room(R_MENU, 30)
+        check(ini_value(road.save(), "CAMISETA", "nombre") == "Peñas Móviles0", "the name is not in the save file")
+        road.press_kind("botonHistoria")
+        road.room(R_CLASIFICACION)
+        b.wait(lambda p: "Peñas Móviles0" in [x["nombre"] for x in find(p, "barraClasifCartas")], 30,
+               "the new name in the league table")
 
         errors = b.errors()
         check(not errors, "console errors:\n  " + "\n  ".join(errors))
