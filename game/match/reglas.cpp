@@ -7,8 +7,6 @@
 namespace game {
 
 namespace {
-constexpr int kExperPorNivel = 2500;
-constexpr int kPrima[3] = {300, 150, 5};
 constexpr int kCansancio = 50;
 
 int mitad(int v) { return std::max(1, redondear(v / 2.0)); }
@@ -91,28 +89,5 @@ int objetivoRival(const Partido& p, const Sorteo& sacar) {
 Estado subir(Estado maximo) { return {2 * maximo.nivel, maximo.forma}; }
 
 Estado bajar(Estado e) { return {mitad(e.nivel), mitad(e.forma)}; }
-
-Recompensa recompensa(int ataque, int defensa, int gf, int gc, std::int64_t exper,
-                      std::int64_t dinero, int nivel) {
-  Recompensa r;
-  r.imbatido = gc == 0 ? 1 : 0;
-  r.goleada = gf > 4 ? 1 : 0;
-  r.resul = gf > gc ? 0 : gf == gc ? 1 : 2;
-  r.prima = kPrima[r.resul];
-  r.valoracion = ataque + defensa + r.imbatido + r.goleada;
-  r.maxExper = static_cast<std::int64_t>(nivel) * kExperPorNivel;
-  r.totalExper = kPorJugada * ataque + kPorJugada * defensa + kPorExtra * r.imbatido +
-                 kPorExtra * r.goleada + r.prima;
-  r.dineroNuevo = sumar64(dinero, r.totalExper);
-  r.experNueva = sumar64(exper, r.totalExper);
-  r.nivelNuevo = nivel;
-  // One level at most, and what lies past the threshold is lost.
-  if (r.experNueva > r.maxExper) {
-    ++r.nivelNuevo;
-    r.experNueva = 0;
-    r.aumento = 1;
-  }
-  return r;
-}
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/shell/carta.h"
+#include "protocol/rewards.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ struct Partido {
 // The opponent's card at index i (1..11) as it stands, in the opponent's shirt.
 Carta cartaRival(const Partido& p, int i);
 
-inline constexpr int kUltimoTurno = 8;
+inline constexpr int kUltimoTurno = protocol::kTurnosPorPartido;
 
 // Odd turns the player attacks and the computer defends; even turns the other
 // way round. Every rule that depends on the side asks here.
@@ -91,25 +92,10 @@ enum class Resultado { Eliminar = 0, Subir = 1, Gol = 2, Bajar = 3 };
 Estado subir(Estado maximo);
 Estado bajar(Estado e);
 
-// The reckoning once the match is over, from what the save file holds.
-struct Recompensa {
-  int imbatido = 0;  // no goal conceded, roulette goals included
-  int goleada = 0;   // five goals and more
-  int resul = 0;     // 0 won, 1 drawn, 2 lost
-  int prima = 0;
-  int valoracion = 0;
-  std::int64_t maxExper = 0;
-  std::int64_t totalExper = 0;
-  std::int64_t experNueva = 0;
-  std::int64_t dineroNuevo = 0;
-  int nivelNuevo = 0;
-  int aumento = 0;  // 1 when a level was gained
-};
-// Experience and coins: per play that scored or held, and per extra
-// (unbeaten, or five goals and more).
-inline constexpr int kPorJugada = 20;
-inline constexpr int kPorExtra = 250;
-Recompensa recompensa(int ataque, int defensa, int gf, int gc, std::int64_t exper,
-                      std::int64_t dinero, int nivel);
+// The reward once the match is over: the server reckons it with the same rules.
+using protocol::kPorExtra;
+using protocol::kPorJugada;
+using protocol::Recompensa;
+using protocol::recompensa;
 
 }  // namespace game

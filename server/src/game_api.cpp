@@ -90,10 +90,7 @@ Reply result(GameService& g, const TypedQuery& q) {
   r.goalsAgainst = static_cast<int>(q.number("g2"));
   r.exp = q.number("exp");
   r.resultCode = static_cast<int>(q.number("resul"));
-  // A club level starts at 1; a 0 (the client's default for a missing
-  // value) is stored as 1 rather than refused, since a refused upload
-  // would be resent for ever.
-  r.level = std::max(1, static_cast<int>(q.number("nivel")));
+  r.level = static_cast<int>(q.number("nivel"));
   r.coins = q.number("dinero");
   r.levelUp = static_cast<int>(q.number("aumento"));
   return done(kResult, g.finishMatch(q.id("idJugador"), r));

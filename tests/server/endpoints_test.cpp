@@ -165,13 +165,8 @@ TEST_F(Endpoints, EveryChestCardLiesInItsRangeAndJoinsTheSquad) {
                           {20000, 30, 35}, {30000, 35, 40}, {40000, 40, 45}};
   std::string id = newPlayer();
   long long coins = 1'000'000;
-  // A balance the chests can be paid from, as a finished match would store it.
-  s().call("crearPartido", "idJugador=" + id);
-  ASSERT_EQ(s().call("finalizarPartido", "idJugador=" + id +
-                                             "&g1=1&g2=0&exp=10&resul=0&nivel=1&dinero=" +
-                                             std::to_string(coins) + "&aumento=0")
-                .status,
-            200);
+  // A balance the chests can be paid from.
+  server_->setClub(id, coins);
   for (const Chest& c : chests) {
     SCOPED_TRACE(c.min);
     auto before = squadOf(s(), id);
@@ -208,12 +203,8 @@ TEST_F(Endpoints, EveryChestCardLiesInItsRangeAndJoinsTheSquad) {
 TEST_F(Endpoints, SquadReadsRacingChestPurchasesEndWithEveryCard) {
   std::string id = newPlayer();
   constexpr int kBuyers = 4, kChestsEach = 10;
-  // Coins for every chest, as a finished match would store them.
-  s().call("crearPartido", "idJugador=" + id);
-  ASSERT_EQ(s().call("finalizarPartido", "idJugador=" + id +
-                                             "&g1=1&g2=0&exp=10&resul=0&nivel=1&dinero=200000&aumento=0")
-                .status,
-            200);
+  // Coins for every chest.
+  server_->setClub(id, 200000);
   std::atomic<int> buyersLeft{kBuyers};
   std::vector<std::thread> threads;
   for (int b = 0; b < kBuyers; ++b) {
@@ -274,15 +265,10 @@ struct Played {
   int mine, theirs;
 };
 
-// Plays one match through the endpoints, as the client does.
-Played play(const TestServer& s, const std::string& id, int g1, int g2, long long coins) {
+// Plays one match through the endpoints, as an honest client does.
+Played play(const TestServer& s, const std::string& id, int g1, int g2) {
   Fields m = split(s.call("crearPartido", "idJugador=" + id).body);
-  int resul = g1 > g2 ? 0 : g1 == g2 ? 1 : 2;
-  Response r = s.call("finalizarPartido", "idJugador=" + id + "&g1=" + std::to_string(g1) +
-                                              "&g2=" + std::to_string(g2) + "&exp=" +
-                                              std::to_string(100 * (g1 + 1)) + "&resul=" +
-                                              std::to_string(resul) + "&nivel=2&dinero=" +
-                                              std::to_string(coins) + "&aumento=0");
+  Response r = s.call("finalizarPartido", honestResult(s, id, g1, g2));
   EXPECT_EQ(r.status, 200);
   return {m[5], m[7] + "|" + m[8] + "|" + m[9], g1, g2};
 }
@@ -293,12 +279,13 @@ TEST(LeagueTable, ResultsAddUpInTheTableAndTheTableIsOrdered) {
   ASSERT_EQ(s.call("crearIdentidad", "idJugador=" + id).status, 200);
   std::string own = split(s.call("descargarCamiseta", "idJugador=" + id).body)[0];
   const std::pair<int, int> scores[] = {{3, 1}, {1, 1}, {0, 2}, {4, 0}, {2, 2}};
-  for (auto [g1, g2] : scores) play(s, id, g1, g2, 12345);
+  for (auto [g1, g2] : scores) play(s, id, g1, g2);
 
   Fields ident = split(s.call("crearIdentidad", "idJugador=" + id).body);
-  EXPECT_EQ(ident.num(3), 2);      // level as sent
-  EXPECT_EQ(ident.num(4), 300);    // experience of the last result
-  EXPECT_EQ(ident.num(5), 12345);  // coins as sent
+  // The least each score can earn, added up: 360 + 210 + 45 + 630 + 190.
+  EXPECT_EQ(ident.num(3), 1);
+  EXPECT_EQ(ident.num(4), 1435);
+  EXPECT_EQ(ident.num(5), 10000 + 1435);
 
   Fields t = split(s.call("cartasClasificacion", "idJugador=" + id).body);
   ASSERT_EQ(t.size(), 80u);
@@ -338,7 +325,7 @@ TEST_F(Endpoints, HomeListsThePlayerFirstAndAwayListsThePlayerSecond) {
   EXPECT_EQ(s().call("partidosFuera", "idJugador=" + id).body, "fin");
   std::string own = split(s().call("descargarCamiseta", "idJugador=" + id).body)[0];
   std::vector<Played> played;
-  for (int i = 0; i < 8; ++i) played.push_back(play(s(), id, i % 4, (i + 1) % 3, 500));
+  for (int i = 0; i < 8; ++i) played.push_back(play(s(), id, i % 4, (i + 1) % 3));
 
   std::multiset<std::string> expected, seen;
   for (const auto& p : played)

@@ -206,8 +206,8 @@ TEST(ResendOrder, LateSquadUploadDoesNotRemoveALaterChestCard) {
 }
 
 // The fault measured in review: a real save with the same bytes as an
-// earlier one was taken for its copy. Save; buy a chest; win a match paying
-// exactly the chest's price less the new card's sale price; sell that card;
+// earlier one was taken for its copy. Save; buy a chest; win a match, after
+// which the balance is the first save's less the new card's sale price; sell that card;
 // save again. The second save lists the same cards, flags and coins as the
 // first, and must still sell the card and store the coins.
 TEST(ResendOrder, ARealSaveThatRepeatsAnEarlierOneIsApplied) {
@@ -222,10 +222,8 @@ TEST(ResendOrder, ARealSaveThatRepeatsAnEarlierOneIsApplied) {
   ASSERT_EQ(withChest.size(), cards.size() + 1);
   long long salePrice = withChest.back().price;
   s.call("crearPartido", "idJugador=" + id);
-  ASSERT_EQ(s.call("finalizarPartido", "idJugador=" + id + "&g1=2&g2=0&exp=300&resul=0&nivel=1&dinero=" +
-                                          std::to_string(10000 - salePrice) + "&aumento=0")
-                .status,
-            200);
+  ASSERT_EQ(s.call("finalizarPartido", honestResult(s, id, 2, 0)).status, 200);
+  s.setClub(id, 10000 - salePrice);
   ASSERT_EQ(s.call("guardarMazo", save).status, 200);  // the chest card sold
   auto after = squadOf(s, id);
   EXPECT_EQ(after.size(), cards.size());
@@ -257,12 +255,10 @@ TEST(ResendOrder, TheSameChestBoughtAgainLaterGivesASecondCard) {
   identity(s, id);
   const std::string buy = "idJugador=" + id + "&max=15&min=10&precio=7500";
   ASSERT_EQ(s.call("cofre2", buy).status, 200);
-  // A match brings exactly the chest's price back.
+  // A match, and the coins back at exactly where the first purchase started.
   s.call("crearPartido", "idJugador=" + id);
-  ASSERT_EQ(s.call("finalizarPartido",
-                   "idJugador=" + id + "&g1=1&g2=0&exp=10&resul=0&nivel=1&dinero=10000&aumento=0")
-                .status,
-            200);
+  ASSERT_EQ(s.call("finalizarPartido", honestResult(s, id, 1, 0)).status, 200);
+  s.setClub(id, 10000);
   ASSERT_EQ(s.call("cofre2", buy).status, 200);
   EXPECT_EQ(squadOf(s, id).size(), 19u);
   EXPECT_EQ(s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"), "7500");
@@ -300,15 +296,10 @@ std::string chestQuery(const std::string& id, int min, int max, long long balanc
          "&precio=" + std::to_string(balance);
 }
 
-// Plays a match and uploads a result that adds `gain` coins and experience.
-void playMatch(const TestServer& s, const std::string& id, long long gain) {
+// Plays a match and uploads the result an honest client sends for that score.
+void playMatch(const TestServer& s, const std::string& id, int g1, int g2) {
   ASSERT_EQ(s.call("crearPartido", "idJugador=" + id).status, 200);
-  long long exp = std::stoll(s.scalar("SELECT exp FROM clubs WHERE player_id = '" + id + "'"));
-  ASSERT_EQ(s.call("finalizarPartido", "idJugador=" + id + "&g1=1&g2=0&exp=" +
-                                           std::to_string(exp + gain) + "&resul=0&nivel=1&dinero=" +
-                                           std::to_string(coinsNum(s, id) + gain) + "&aumento=0")
-                .status,
-            200);
+  ASSERT_EQ(s.call("finalizarPartido", honestResult(s, id, g1, g2)).status, 200);
 }
 
 // A save that sells the first bench card still in the squad.
@@ -362,11 +353,12 @@ const std::vector<LateCase>& lateCases() {
          ASSERT_EQ(s.call("guardarMazo", saleQuery(s, id)).status, 200);
        }},
       {"chest after a match", "cofre2", chest,
-       [](const TestServer& s, const std::string& id) { playMatch(s, id, 300); }},
+       [](const TestServer& s, const std::string& id) { playMatch(s, id, 1, 0); }},
       {"chest after a match and a sale that bring the coins above it", "cofre2", chest,
        [](const TestServer& s, const std::string& id) {
-         // 7500 + 3000 + a sale: always above the 10000 the chest was bought from.
-         playMatch(s, id, 3000);
+         // 7500 + three times 960 + a sale: always above the 10000 the chest
+         // was bought from.
+         for (int i = 0; i < 3; ++i) playMatch(s, id, 8, 0);
          ASSERT_EQ(s.call("guardarMazo", saleQuery(s, id)).status, 200);
        }},
       {"squad save after a chest", "guardarMazo", sale,
@@ -374,7 +366,7 @@ const std::vector<LateCase>& lateCases() {
          ASSERT_EQ(s.call("cofre2", chestQuery(id, 10, 15, coinsNum(s, id) - 2500)).status, 200);
        }},
       {"squad save after a match", "guardarMazo", sale,
-       [](const TestServer& s, const std::string& id) { playMatch(s, id, 300); }},
+       [](const TestServer& s, const std::string& id) { playMatch(s, id, 1, 0); }},
       {"squad save after another sale", "guardarMazo", sale,
        [](const TestServer& s, const std::string& id) {
          ASSERT_EQ(s.call("guardarMazo", saleQuery(s, id)).status, 200);
@@ -385,7 +377,7 @@ const std::vector<LateCase>& lateCases() {
        }},
       {"result after the next match was played and a third opened", "finalizarPartido", result,
        [](const TestServer& s, const std::string& id) {
-         playMatch(s, id, 150);
+         playMatch(s, id, 1, 1);
          ASSERT_EQ(s.call("crearPartido", "idJugador=" + id).status, 200);
        }},
       {"shirt after a chest", "guardarCamiseta",

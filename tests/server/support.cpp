@@ -16,6 +16,7 @@
 
 #include "cartas/server/sqlite_storage.h"
 #include "cartas/server/tls.h"
+#include "protocol/rewards.h"
 
 namespace testing_server {
 
@@ -205,6 +206,26 @@ std::string TestServer::scalar(const std::string& sql) const {
   return out;
 }
 
+void TestServer::setClub(const std::string& playerId, long long coins, long long exp, int level) {
+  server_->stop();
+  server_.reset();
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(dbPath_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    throw std::runtime_error("cannot open test database");
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "UPDATE clubs SET coins = ?1, exp = ?2, level = ?3 WHERE player_id = ?4",
+                     -1, &st, nullptr);
+  sqlite3_bind_int64(st, 1, coins);
+  sqlite3_bind_int64(st, 2, exp);
+  sqlite3_bind_int(st, 3, level);
+  sqlite3_bind_text(st, 4, playerId.c_str(), -1, SQLITE_TRANSIENT);
+  const bool done = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(db) == 1;
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  if (!done) throw std::runtime_error("no account to set");
+  startServer();
+}
+
 std::vector<std::string> TestServer::logLines() const {
   server_->flushLog();
   std::lock_guard lock(logMutex_);
@@ -249,6 +270,23 @@ std::string squadQuery(const std::string& playerId, const std::vector<SquadCard>
   }
   q += "&dinero=" + std::to_string(coins) + "&total=" + std::to_string(cards.size());
   return q;
+}
+
+std::string honestResult(const TestServer& s, const std::string& playerId, int g1, int g2,
+                         long long gain) {
+  auto stored = [&](const char* column) {
+    return std::stoll(s.scalar(std::string("SELECT ") + column +
+                               " FROM clubs WHERE player_id = '" + playerId + "'"));
+  };
+  const long long exp = stored("exp"), coins = stored("coins");
+  const int level = static_cast<int>(stored("level"));
+  const long long earned = protocol::gananciaMasCercana(g1, g2, gain);
+  const protocol::Progreso next = protocol::progresar(exp, level, earned);
+  return "idJugador=" + playerId + "&g1=" + std::to_string(g1) + "&g2=" + std::to_string(g2) +
+         "&exp=" + std::to_string(next.exper) +
+         "&resul=" + std::to_string(protocol::marcador(g1, g2).resul) +
+         "&nivel=" + std::to_string(next.nivel) + "&dinero=" + std::to_string(coins + earned) +
+         "&aumento=" + std::to_string(next.aumento);
 }
 
 bool validLineup(const std::vector<SquadCard>& cards) {

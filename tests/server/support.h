@@ -77,6 +77,10 @@ class TestServer {
 
   std::vector<std::string> logLines() const;
 
+  // Sets an account's stored balance, experience and level, as an
+  // operator's correction would: the server stops, the database is written,
+  // and the server starts again.
+  void setClub(const std::string& playerId, long long coins, long long exp = 0, int level = 1);
   // Stops the server and starts it again on the same database, as after a
   // crash or an upgrade; the port changes.
   void restart();
@@ -112,6 +116,12 @@ std::vector<SquadCard> squadOf(const TestServer& s, const std::string& playerId)
 // The squad upload query as the client builds it, flags as given.
 std::string squadQuery(const std::string& playerId, const std::vector<SquadCard>& cards,
                        long long coins);
+// The result upload of an honest client after a match with this score, from
+// the account as stored: the gain is the one the reward rules can give that
+// lies nearest `gain` (the least by default), and experience, level and coins
+// follow from it as the analysis screen reckons them.
+std::string honestResult(const TestServer& s, const std::string& playerId, int g1, int g2,
+                         long long gain = 0);
 // Whether the flagged cards make a lineup the client accepts.
 bool validLineup(const std::vector<SquadCard>& cards);
 

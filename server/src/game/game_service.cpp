@@ -7,6 +7,7 @@
 
 #include "cartas/server/resend.h"
 #include "protocol/chests.h"
+#include "protocol/rewards.h"
 
 namespace server {
 namespace {
@@ -69,17 +70,20 @@ Clock systemClock() {
   };
 }
 
-void GameService::corrected(std::string_view what, const ClubRecord& club, std::int64_t stated,
-                            std::int64_t reckoned) {
+void GameService::corrected(std::string_view what, const ClubRecord& club,
+                            const std::vector<Reckoned>& values) {
+  if (values.empty()) return;
   // Counted once per run of the transaction; a retried run may count again,
   // which only over-reports.
   ++corrections_;
-  // Both corrections made today are of the coin balance.
-  if (events_) events_->valueReckonedDifferently("dinero");
-  if (warn_)
-    warn_("reckoned " + std::string(what) + " differs from the request: club=" +
-          std::to_string(club.id) + " stated=" + std::to_string(stated) +
-          " stored=" + std::to_string(reckoned));
+  std::string line = "reckoned " + std::string(what) +
+                     " differs from the request: club=" + std::to_string(club.id);
+  for (const auto& v : values) {
+    if (events_) events_->valueReckonedDifferently(v.value);
+    line += " " + std::string(v.value) + " stated=" + std::to_string(v.stated) +
+            " stored=" + std::to_string(v.stored);
+  }
+  if (warn_) warn_(line);
 }
 
 void GameService::remember(StoreWriter& w, WriteRecord record) {
@@ -226,24 +230,45 @@ Outcome GameService::finishMatch(const std::string& pid, const MatchResult& res)
     // count it for (a copy whose original has aged out of the kept writes).
     auto open = w.openMatch(club->id);
     if (!open) return Outcome::kRepeated;
+    // The score is bounded by what the turns and their roulettes can give.
+    const int gf = protocol::golesPosibles(res.goalsFor);
+    const int gc = protocol::golesPosibles(res.goalsAgainst);
     bool home = open->homeClub == club->id;
     open->status = MatchStatus::kPlayed;
-    open->homeGoals = home ? res.goalsFor : res.goalsAgainst;
-    open->awayGoals = home ? res.goalsAgainst : res.goalsFor;
+    open->homeGoals = home ? gf : gc;
+    open->awayGoals = home ? gc : gf;
     open->finishedAt = clock_();
     w.updateMatch(*open);
     // Both clubs' standings move in the transaction that records the
     // result, so the table is always read as it stands.
-    countResult(club->standing, res.goalsFor, res.goalsAgainst);
+    countResult(club->standing, gf, gc);
     if (auto rival = w.clubById(open->opponentClub)) {
-      countResult(rival->standing, res.goalsAgainst, res.goalsFor);
+      countResult(rival->standing, gc, gf);
       w.updateClub(*rival);
     }
+    // The gain the stated balance claims is taken when the reward rules can
+    // give it for this score, whatever the plays were; otherwise the nearest
+    // they can give. Experience and level follow from the gain.
     std::int64_t before = club->coins;
-    club->exp = res.exp;
-    club->level = res.level;
-    club->coins = res.coins;
+    const std::int64_t gain =
+        protocol::gananciaMasCercana(gf, gc, protocol::restarSaturado(res.coins, before));
+    const protocol::Progreso next = protocol::progresar(club->exp, club->level, gain);
+    club->coins = protocol::sumarSaturado(before, gain);
+    club->exp = next.exper;
+    club->level = next.nivel;
     w.updateClub(*club);
+    std::vector<Reckoned> differs;
+    auto compare = [&](std::string_view value, std::int64_t stated, std::int64_t stored) {
+      if (stated != stored) differs.push_back({value, stated, stored});
+    };
+    compare("g1", res.goalsFor, gf);
+    compare("g2", res.goalsAgainst, gc);
+    compare("resul", res.resultCode, protocol::marcador(gf, gc).resul);
+    compare("exp", res.exp, club->exp);
+    compare("nivel", res.level, club->level);
+    compare("dinero", res.coins, club->coins);
+    compare("aumento", res.levelUp, next.aumento);
+    corrected("match result", *club, differs);
     remember(w, {0, club->id, std::string(resend::kResult), request, resend::coinsText(before),
                  resend::coinsText(club->coins), "", 0});
     return Outcome::kDone;
@@ -295,7 +320,7 @@ Outcome GameService::saveSquad(const std::string& pid, const std::vector<SquadEn
     // sold, as it stored that price.
     std::int64_t before = club->coins;
     club->coins = before + now.priceOfCardsLeftOut;
-    if (club->coins != coins) corrected("squad-save coins", *club, coins, club->coins);
+    if (club->coins != coins) corrected("squad-save coins", *club, {{"dinero", coins, club->coins}});
     ++club->squadVersion;
     w.updateClub(*club);
     remember(w, {0, club->id, std::string(resend::kSquad), request, resend::coinsText(before),
@@ -336,7 +361,7 @@ ChestOutcome GameService::buyChest(const std::string& pid, int minLevel, int max
     w.insertCard(club->id, out.card, false);
     std::int64_t before = club->coins;
     club->coins = before - chest->price;
-    if (club->coins != balance) corrected("chest balance", *club, balance, club->coins);
+    if (club->coins != balance) corrected("chest balance", *club, {{"dinero", balance, club->coins}});
     ++club->squadVersion;
     w.updateClub(*club);
     remember(w, {0, club->id, std::string(resend::kChest), request, resend::coinsText(before),

@@ -38,6 +38,9 @@ struct MatchStart {
   std::int64_t matchId = 0;
 };
 
+// A result as a client states it. The service keeps only what the rules
+// allow: the score within what a match can give, and its own reckoning of
+// the gain, experience, level and coins.
 struct MatchResult {
   int goalsFor = 0;      // the player's goals
   int goalsAgainst = 0;  // the opponent's goals
@@ -103,7 +106,7 @@ class GameService {
   GameService(Storage& storage, Rules& rules, Clock clock = systemClock(), Warn warn = {})
       : storage_(storage), rules_(rules), clock_(std::move(clock)), warn_(std::move(warn)) {}
 
-  // How many stated values have been replaced by the service's own.
+  // How many requests had stated values replaced by the service's own.
   std::uint64_t corrections() const { return corrections_.load(); }
 
   // Finds the account, creating it on first contact. Pays the social-link
@@ -134,8 +137,14 @@ class GameService {
  private:
   std::int64_t createHumanClub(StoreWriter& w, const std::string& playerId);
   void remember(StoreWriter& w, WriteRecord record);
-  void corrected(std::string_view what, const ClubRecord& club, std::int64_t stated,
-                 std::int64_t reckoned);
+  // A value a request stated beside the one the service stored instead.
+  struct Reckoned {
+    std::string_view value;  // its name on the wire
+    std::int64_t stated, stored;
+  };
+  // One warning line and one count per request whose values were replaced.
+  void corrected(std::string_view what, const ClubRecord& club,
+                 const std::vector<Reckoned>& values);
 
   Storage& storage_;
   Rules& rules_;
