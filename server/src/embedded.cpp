@@ -34,6 +34,7 @@ class EmbeddedServer final : public Embedded {
     o.unknownIdsPerMinute = 0;
     o.newAccountsPerHour = 0;
     o.logLevel = LogLevel::kWarn;
+    o.logSink = options.logSink;
     server_ = std::make_unique<Server>(std::move(o));
     server_->start();
   }
@@ -42,6 +43,7 @@ class EmbeddedServer final : public Embedded {
 
   std::uint16_t port() const override { return server_->port(); }
   std::string certificatePem() const override { return certs_.certificatePem; }
+  void flushLog() override { server_->flushLog(); }
 
  private:
   CertificatePair certs_;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "cartas/server/embedded.h"
@@ -35,7 +36,13 @@ struct Carpeta {
 // certificate, and the game headless in between.
 struct Camino {
   Carpeta datos;
-  std::unique_ptr<server::Embedded> servidor = server::Embedded::start({datos.ruta, kAcceso});
+  std::mutex mutexAvisos;
+  std::vector<std::string> avisos;  // the server's warning lines
+  std::unique_ptr<server::Embedded> servidor = server::Embedded::start(
+      {datos.ruta, kAcceso, [this](std::string_view linea) {
+         std::lock_guard lock(mutexAvisos);
+         avisos.emplace_back(linea);
+       }});
   platform::CurlHttpClient curl{{servidor->certificatePem(), "", 10, 5}};
   std::string base = "127.0.0.1:" + std::to_string(servidor->port());
   Harness h{7, game::Config{base, kAcceso}};
@@ -182,4 +189,17 @@ TEST(CaminoCompleto, FromTheFirstStartThroughAWholeMatchAndBackToTheMenu) {
     }
   }
   EXPECT_EQ(partidos, 1);
+
+  // The server stored what the game reckoned, and took nothing for a
+  // correction: the result sent twice (from the analysis and the result
+  // screens) counted once.
+  std::string cuenta = c.pedir("crearIdentidad", id);
+  game::LectorRegistros identidad(cuenta);
+  for (int campo = 0; campo < 3; ++campo) identidad.texto();
+  EXPECT_EQ(identidad.entero(), h.save().number("CONFIG", "nivel").value_or(-1));
+  EXPECT_EQ(identidad.entero64(), h.save().number("CONFIG", "exp").value_or(-1));
+  EXPECT_EQ(identidad.entero64(), monedas);
+  c.servidor->flushLog();
+  std::lock_guard lock(c.mutexAvisos);
+  for (const auto& l : c.avisos) EXPECT_EQ(l.find("reckoned"), std::string::npos) << l;
 }

@@ -235,6 +235,10 @@ Resultado JugadorBot::partido() {
   }
   frame();
   anotarFinal();
+  {
+    game::Guardado s(ini_);
+    r.experiencia = static_cast<std::int64_t>(s.numero(game::claves::config::exp, 0));
+  }
   if (auto* panel = motor_.find<game::panelMenuInfo>()) {
     r.monedas = panel->dinero;
     r.nivel = panel->nivel;

@@ -24,6 +24,7 @@ struct Resultado {
   int gf = 0, gc = 0;
   std::int64_t monedas = 0;  // shown on the menu afterwards
   int nivel = 0;
+  std::int64_t experiencia = 0;  // as the game saved it afterwards
 };
 
 // How long the bot bears with a server that does not answer.

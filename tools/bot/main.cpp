@@ -5,7 +5,8 @@
 //                --matches N [--id ID] [--patience SECONDS]
 //   cartasfc-bot --embedded --matches N
 //
-// One line per match: its number, the score and the coins shown afterwards.
+// One line per match: its number, the score, and the coins, level and
+// experience the game holds afterwards.
 // Like the game, the bot rides out a server that fails or does not answer;
 // it gives up only when one step has waited --patience seconds (600).
 #include <chrono>
@@ -147,7 +148,8 @@ int jugar(Opciones o) {
           codigo = 1;
           break;
         }
-        std::printf("match %d: %d-%d coins %lld level %d\n", n, r.gf, r.gc, static_cast<long long>(r.monedas), r.nivel);
+        std::printf("match %d: %d-%d coins %lld level %d exp %lld\n", n, r.gf, r.gc,
+                    static_cast<long long>(r.monedas), r.nivel, static_cast<long long>(r.experiencia));
         std::fflush(stdout);
       }
     }
