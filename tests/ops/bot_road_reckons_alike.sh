@@ -36,9 +36,11 @@ for _ in $(seq 1 200); do
 done
 [ -n "$port" ] && [ -n "$admin" ] || fail "server did not report its ports"
 
+# Each bot gets its own id: games started in the same instant can draw the
+# same new id, and two games on one account would drift apart by design.
 for b in $(seq 1 "$bots"); do
   "$bot_bin" --host "127.0.0.1:$port" --access kAlt0 --pin "$work/tls/server-cert.pem" \
-    --matches "$matches" --patience 120 >"$work/bot$b" 2>&1 &
+    --matches "$matches" --patience 120 --id "$((700000000 + b))" >"$work/bot$b" 2>&1 &
   bot_pids+=($!)
 done
 for i in "${!bot_pids[@]}"; do
