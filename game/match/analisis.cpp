@@ -41,6 +41,8 @@ std::string jugadas(int n) {
 
 mostrarAnalisis::mostrarAnalisis(Juego& j) : Objeto(j) {}
 
+void mostrarAnalisis::onLinked() { panel_ = &j.fijo<panelMenuInfo>(); }
+
 void mostrarAnalisis::onCreate() {
   depth = 20;
   fase = 0;
@@ -118,7 +120,7 @@ void mostrarAnalisis::rellenar() {
   if (totalExper <= 0) return;
   exper = sumar64(exper, kPasoRelleno);
   totalExper -= kPasoRelleno;
-  if (panelMenuInfo* p = j.buscar<panelMenuInfo>()) p->dinero = sumar64(p->dinero, kPasoRelleno);
+  panel_->dinero = sumar64(panel_->dinero, kPasoRelleno);
   audio().play("sonidoBien");
   chispas(1, bordeRelleno(), y, kCian, false);
 }

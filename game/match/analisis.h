@@ -6,12 +6,15 @@
 
 namespace game {
 
+class panelMenuInfo;
+
 // The reckoning of a match. Its position is the experience bar's centre.
 // Everything is computed and saved in the frame the screen opens; the screen
 // then reveals it line by line and fills the bar.
 class mostrarAnalisis : public Objeto {
  public:
   explicit mostrarAnalisis(Juego& j);
+  void onLinked() override;
   void onCreate() override;
   void onStep() override;
   void onDraw() override;
@@ -43,6 +46,7 @@ class mostrarAnalisis : public Objeto {
   static constexpr float kAnchoBarra = 600;  // the bar art's width
 
  private:
+  panelMenuInfo* panel_ = nullptr;  // the screen's balance, which the fill counts up
   void calcular();
   void subirResultado();
   void revelar();

@@ -1,17 +1,13 @@
 #include "game/match/animaciones.h"
 
-#include "game/match/tablero.h"
+#include "game/match/descargar_mazo.h"
 
 namespace game {
 
 namespace {
 constexpr float kVelocidadEfecto = 0.5f;
 
-float ritmoCelebracion(Juego& j) {
-  const cronoCartas* c = j.buscar<cronoCartas>();
-  const int factor = c ? c->numero : 1;
-  return factor == 4 ? 0.4f : factor == 2 ? 0.2f : 0.1f;
-}
+float ritmoCelebracion(int factor) { return factor == 4 ? 0.4f : factor == 2 ? 0.2f : 0.1f; }
 }  // namespace
 
 animacionEfecto::animacionEfecto(Juego& j, std::string imagen, std::string sonido, float velocidad)
@@ -44,8 +40,11 @@ animacionEliminar::animacionEliminar(Juego& j)
     : animacionEfecto(j, "Spr_animacionEliminar", "sonidoPitido", kVelocidadEfecto) {}
 
 celebracionGol::celebracionGol(Juego& j)
-    : animacionEfecto(j, "Spr_celebracionGol", "celebracion", ritmoCelebracion(j)) {
+    : animacionEfecto(j, "Spr_celebracionGol", "celebracion", ritmoCelebracion(1)) {
   depth = -200;
 }
+
+// Only the match celebrates goals; it sets the pace before the animation starts.
+void celebracionGol::onLinked() { velocidad_ = ritmoCelebracion(j.fijo<descargarMazo>().factor); }
 
 }  // namespace game

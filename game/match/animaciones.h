@@ -40,6 +40,7 @@ class animacionEliminar : public animacionEfecto {
 class celebracionGol : public animacionEfecto {
  public:
   explicit celebracionGol(Juego& j);
+  void onLinked() override;
 };
 
 }  // namespace game

@@ -2,14 +2,33 @@
 
 #include <algorithm>
 
-#include "game/match/descargar_mazo.h"
-#include "game/match/disposicion.h"
 #include "game/match/secuenciador.h"
 #include "game/shell/cara_carta.h"
 
 namespace game {
 
-cartaJugador::cartaJugador(Juego& j) : Objeto(j) {}
+cartaJugador::cartaJugador(Juego& j, Partido* p, CartaPartido& c)
+    : Objeto(j),
+      partido_(p),
+      carta_(c),
+      nivel(c.nivel),
+      forma(c.forma),
+      nombre(c.nombre),
+      pos(c.pos),
+      clima(c.clima),
+      indice(c.indice),
+      estado(c.estado),
+      tipoD(c.tipoD),
+      c1(c.c1),
+      c2(c.c2),
+      nivelMax(c.nivelMax),
+      formaMax(c.formaMax),
+      destruir(c.expulsado) {}
+
+cartaJugador::cartaJugador(Juego& j) : cartaJugador(j, nullptr, propia_) {}
+
+cartaJugador::cartaJugador(Juego& j, Partido& p, int i)
+    : cartaJugador(j, &p, p.propias[static_cast<std::size_t>(i)]) {}
 
 void cartaJugador::onCreate() {
   sprite = "Spr_cartasFondo";
@@ -31,9 +50,8 @@ void cartaJugador::onStep() {
 void cartaJugador::onPress() {
   if (existeSecuenciador(j)) return;
   audio().play("sonidoCarta");
-  // Off the match screen (the chest reveal) the card only answers with its sound.
-  const descargarMazo* m = j.buscar<descargarMazo>();
-  if (!m || !m->puedeJugar(pos)) return;
+  // The chest's card only answers with its sound.
+  if (!partido_ || !partido_->puedeJugar(pos)) return;
   for (cartaJugador* c : j.eng.all<cartaJugador>()) c->subir = 0;
   g().seleccionada = indice;
   subir = 1;
@@ -43,8 +61,7 @@ void cartaJugador::onPress() {
 void cartaJugador::onDraw() {
   // Cards of other groups and cards on the table wait off the screen.
   if (x < -kAltura) return;
-  const Variante v = j.buscar<descargarMazo>() ? Variante::Mano : Variante::Cofre;
-  dibujarCarta(canvas(), carta(), x, y, v, g().tiempo);
+  dibujarCarta(canvas(), carta_, x, y, partido_ ? Variante::Mano : Variante::Cofre, g().tiempo);
 }
 
 }  // namespace game

@@ -4,26 +4,25 @@
 #include "game/match/carta_jugador.h"
 #include "game/match/descargar_mazo.h"
 #include "game/match/secuenciador.h"
-#include "game/match/tablero.h"
 #include "game/shell/cara_carta.h"
 
 namespace game {
 
-namespace {
-cartaJugador* cartaConIndice(Juego& j, int indice) {
-  if (indice == 0) return nullptr;
-  for (cartaJugador* c : j.eng.all<cartaJugador>())
-    if (c->indice == indice) return c;
-  return nullptr;
-}
-
-int posicionListada(Juego& j) {
-  const botonListarPorteros* b = j.buscar<botonListarPorteros>();
-  return b ? b->pos : 1;
-}
-}  // namespace
-
-cartaObjetivo::cartaObjetivo(Juego& j, int numero) : Objeto(j), numero_(numero) {}
+cartaObjetivo::cartaObjetivo(Juego& j, descargarMazo& m, int numero)
+    : Objeto(j),
+      mazo_(m),
+      numero_(numero),
+      hueco(m.mesa[static_cast<std::size_t>(numero)]),
+      ocupado(hueco.ocupado),
+      indice(hueco.indice),
+      pos(hueco.pos),
+      nivel(hueco.nivel),
+      forma(hueco.forma),
+      nombre(hueco.nombre),
+      clima(hueco.clima),
+      tipoD(hueco.tipoD),
+      c1(hueco.c1),
+      c2(hueco.c2) {}
 
 cartaObjetivo* buscarCartaObjetivo(Juego& j, int numero) {
   for (cartaObjetivo* o : j.eng.all<cartaObjetivo>())
@@ -48,51 +47,37 @@ void cartaObjetivo::onCreate() {
   yOrigen = y;
 }
 
-// Whatever lies in the slot shows in the shirt of the slot's club.
-void cartaObjetivo::poner(const Carta& c, int ocupa) {
-  const Camiseta propia = camiseta();
-  carta() = c;
-  vestir(propia);
-  ocupado = ocupa;
-}
+void cartaObjetivo::tomar(const cartaJugador& c) { tomarPropia(mazo_, numero_, c.indice); }
 
-void cartaObjetivo::tomar(const cartaJugador& c) { poner(c, 1); }
+void cartaObjetivo::tomarRival(int i) { game::tomarRival(mazo_, numero_, i); }
 
-void cartaObjetivo::tomarRival(int i) {
-  const descargarMazo* m = j.buscar<descargarMazo>();
-  if (!m || i < 1 || i > 11) return;
-  poner(cartaRival(*m, i), 1);
-}
-
-void cartaObjetivo::vaciar() {
-  Carta vacia;
-  vacia.forma = 0;
-  vacia.nombre.clear();
-  poner(vacia, 0);
-}
+void cartaObjetivo::vaciar() { game::vaciar(hueco); }
 
 void cartaObjetivo::onPress() {
   if (!delJugador() || existeSecuenciador(j)) return;
   j.crear<animacionInvocar>(x, y);
+  Partido& p = mazo_;
   const int elegida = g().seleccionada;
   if (elegida != 0) {
-    cartaJugador* nueva = cartaConIndice(j, elegida);
-    if (!nueva) return;
+    // The selected card may have been sent off since.
+    if (elegida < 1 || elegida > 11) return;
+    CartaPartido& nueva = p.propias[static_cast<std::size_t>(elegida)];
+    if (nueva.pos == 0 || nueva.expulsado != 0) return;
     if (ocupado == 1) {
-      if (cartaJugador* vieja = cartaConIndice(j, indice)) vieja->estado = 0;
+      if (indice != 0) p.propias[static_cast<std::size_t>(indice)].estado = 0;
       indice = 0;
-      cambiarCartasPos(j, posicionListada(j));
+      mazo_.mostrarMano(p.posMano);
       g().seleccionada = elegida;
     }
-    tomar(*nueva);
-    nueva->estado = 1;
+    tomarPropia(p, numero_, elegida);
+    nueva.estado = 1;
     g().seleccionada = 0;
-    cambiarCartasPos(j, pos);
+    mazo_.mostrarMano(pos);
   } else if (ocupado == 1) {
-    if (cartaJugador* vieja = cartaConIndice(j, indice)) vieja->estado = 0;
+    if (indice != 0) p.propias[static_cast<std::size_t>(indice)].estado = 0;
     vaciar();
     g().seleccionada = 0;
-    cambiarCartasPos(j, posicionListada(j));
+    mazo_.mostrarMano(p.posMano);
   }
 }
 
@@ -102,7 +87,7 @@ void cartaObjetivo::onDraw() {
                  delJugador() ? Variante::HuecoVacioJugador : Variante::HuecoVacioRival, g().tiempo);
     return;
   }
-  dibujarCarta(canvas(), carta(), x, y, Variante::HuecoOcupado, g().tiempo);
+  dibujarCarta(canvas(), hueco, x, y, Variante::HuecoOcupado, g().tiempo);
 }
 
 }  // namespace game

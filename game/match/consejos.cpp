@@ -11,7 +11,7 @@
 
 namespace game {
 
-consejoPartido::consejoPartido(Juego& j) : Objeto(j) {}
+consejoPartido::consejoPartido(Juego& j, const descargarMazo& m) : Objeto(j), mazo_(m) {}
 
 void consejoPartido::onCreate() {
   depth = -100;  // over the board and the hand
@@ -19,12 +19,12 @@ void consejoPartido::onCreate() {
 }
 
 std::string_view consejoPartido::actual() const {
-  const descargarMazo* m = j.buscar<descargarMazo>();
-  if (!m || m->descarga != 2) return {};
-  if (existeRuleta(j)) return m->turno == 1 ? kRuleta : std::string_view{};
+  const descargarMazo& m = mazo_;
+  if (!m.cargado()) return {};
+  if (existeRuleta(j)) return m.turno == 1 ? kRuleta : std::string_view{};
   if (existeSecuenciador(j)) return {};
-  if (m->turno == 1) return mesaLista(j) ? kPulsarBalon : kPonerCartas;
-  if (m->turno == 2) return kBotonRedondo;
+  if (m.turno == 1) return mesaLista(m, true) ? kPulsarBalon : kPonerCartas;
+  if (m.turno == 2) return kBotonRedondo;
   return {};
 }
 

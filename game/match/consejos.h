@@ -5,13 +5,15 @@
 
 namespace game {
 
+class descargarMazo;
+
 // Short hints on the first match of a device, each while it applies: placing
 // two cards, pressing the ball, what the roulette does, and on the first
 // defending turn the round button that changes positions. Once the last has
 // shown the device remembers it, and no later match shows them.
 class consejoPartido : public Objeto {
  public:
-  explicit consejoPartido(Juego& j);
+  consejoPartido(Juego& j, const descargarMazo& m);
   void onCreate() override;
   void onStep() override;
   void onDraw() override;
@@ -32,6 +34,7 @@ class consejoPartido : public Objeto {
   static constexpr float kAncho = 720;
 
  private:
+  const descargarMazo& mazo_;
   bool ultimoVisto_ = false;
 };
 

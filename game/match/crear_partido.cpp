@@ -29,18 +29,22 @@ Club leerClub(LectorRegistros& l) {
   return c;
 }
 
-void vestir(camisetaVersus* panel, const Club& c) {
-  if (!panel) return;
-  panel->nombre = c.nombre;
-  panel->numero = std::to_string(c.nivel);
-  panel->tipoDisenyo = c.d1;
-  panel->color1 = devuelveColorIndice(c.c1);
-  panel->color2 = devuelveColorIndice(c.c2);
+void vestir(camisetaVersus& panel, const Club& c) {
+  panel.nombre = c.nombre;
+  panel.numero = std::to_string(c.nivel);
+  panel.tipoDisenyo = c.d1;
+  panel.color1 = devuelveColorIndice(c.c1);
+  panel.color2 = devuelveColorIndice(c.c2);
 }
 }  // namespace
 
 crearPartido::crearPartido(Juego& j)
     : Controlador(j, std::string(kFila.nombre), kFila.limite) {}
+
+void crearPartido::onLinked() {
+  propio_ = &j.fijo<camisetaVersus1>();
+  rival_ = &j.fijo<camisetaVersus2>();
+}
 
 void crearPartido::onCreate() {
   std::string id;
@@ -60,8 +64,8 @@ void crearPartido::atenderRespuesta() {
   // An id, kept as the text it came as: no number can hold every id whole.
   const std::string idPartido = l.texto("idPartido");
 
-  vestir(j.buscar<camisetaVersus1>(), propio);
-  vestir(j.buscar<camisetaVersus2>(), rival);
+  vestir(*propio_, propio);
+  vestir(*rival_, rival);
 
   Guardado s(j.s.ini);
   s.escribir(claves::config::equipo, propio.nombre);

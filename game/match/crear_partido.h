@@ -7,9 +7,12 @@ namespace game {
 
 // The versus screen's controller: asks the server for a match, fills both
 // shirt panels and the save file, and moves on to the match a second later.
+class camisetaVersus;
+
 class crearPartido : public Controlador {
  public:
   explicit crearPartido(Juego& j);
+  void onLinked() override;
   void onCreate() override;
   void onAlarm(int n) override;
 
@@ -18,6 +21,10 @@ class crearPartido : public Controlador {
  protected:
   void atenderRespuesta() override;
   AnteRechazo anteRechazo() const override { return AnteRechazo::AlMenu; }
+
+ private:
+  camisetaVersus* propio_ = nullptr;  // the two panels of the screen
+  camisetaVersus* rival_ = nullptr;
 };
 
 // One club on the versus screen.

@@ -5,25 +5,14 @@
 #include "game/match/disposicion.h"
 #include "game/match/tablero.h"
 #include "game/net/indice.h"
-#include "game/shell/guardado.h"
 #include "game/shell/camiseta.h"
+#include "game/shell/guardado.h"
 #include "game/shell/redondeo.h"
 
 namespace game {
 
 namespace {
 constexpr const EntradaIndice& kFila = fila("descargarMazo");
-
-// One card record of the match reply, its level as downloaded.
-Carta leerCarta(LectorRegistros& l) {
-  Carta c;
-  c.nivel = l.entero("nivel");
-  c.forma = l.entero("forma");
-  c.nombre = l.texto("nombre");
-  c.pos = l.entero("pos");
-  c.clima = l.entero("clima");
-  return c;
-}
 }  // namespace
 
 descargarMazo::descargarMazo(Juego& j) : Controlador(j, std::string(kFila.nombre), kFila.limite) {}
@@ -31,6 +20,9 @@ descargarMazo::descargarMazo(Juego& j) : Controlador(j, std::string(kFila.nombre
 void descargarMazo::onCreate() {
   g().seleccionada = 0;
   static_cast<Partido&>(*this) = Partido{};
+  // The match's weather, before anything can read it: a rounded uniform draw,
+  // so clear and snow come up half as often as rain and cloud.
+  g().tiempo = redondear(azar().real(0, 3));
   std::string idPartido;
   {
     Guardado s(j.s.ini);
@@ -47,37 +39,47 @@ void descargarMazo::atenderRespuesta() {
   LectorRegistros l = lector();
   const int tiempo = g().tiempo;
   for (int i = 1; i <= 11; ++i) {
-    Carta k = leerCarta(l);
-    k.indice = i;
-    k.vestir(camiseta1);
-    auto* c = j.crear<cartaJugador>(disposicion::kFueraX, disposicion::kManoY);
-    c->imageIndex = static_cast<float>(k.pos - 1);
-    c->formaMax = k.forma;
-    c->nivelMax = k.clima == tiempo ? 2 * k.nivel : k.nivel;
-    k.nivel = nivelInicial(k.nivel, k.forma, k.clima, tiempo);
-    c->carta() = std::move(k);
+    const int nivel = l.entero("nivel");
+    const int forma = l.entero("forma");
+    std::string nombre = l.texto("nombre");
+    const int pos = l.entero("pos");
+    const int clima = l.entero("clima");
+    cargarPropia(*this, i, nivel, forma, std::move(nombre), pos, clima, tiempo);
+    auto* c = j.crear<cartaJugador>(disposicion::kFueraX, disposicion::kManoY, *this, i);
+    c->imageIndex = static_cast<float>(pos - 1);
   }
-  cambiarCartasPos(j, 1);
+  mostrarMano(1);
 
   for (int i = 1; i <= 11; ++i) {
-    Carta k = leerCarta(l);
-    forma2[i] = k.forma;
-    nombre2[i] = std::move(k.nombre);
-    pos2[i] = k.pos;
-    clima2[i] = k.clima;
-    nivel2[i] = nivelInicial(k.nivel, k.forma, k.clima, tiempo);
-    expulsado2[i] = 0;
-    formaMax2[i] = forma2[i];
-    nivelMax2[i] = nivel2[i];
+    const int nivel = l.entero("nivel");
+    const int forma = l.entero("forma");
+    std::string nombre = l.texto("nombre");
+    const int pos = l.entero("pos");
+    const int clima = l.entero("clima");
+    cargarRival(*this, i, nivel, forma, std::move(nombre), pos, clima, tiempo);
   }
 
-  j.crear<botonPelota>(disposicion::kPelotaX, disposicion::kPelotaY);
+  pelota_ = j.crear<botonPelota>(disposicion::kPelotaX, disposicion::kPelotaY, *this);
 
-  for (int n = 1; n <= 4; ++n) {
-    if (cartaObjetivo* o = buscarCartaObjetivo(j, n)) {
-      o->vestir(o->delJugador() ? camiseta1 : camiseta2);
-    }
+  for (int n = 1; n <= 4; ++n) mesa[static_cast<std::size_t>(n)].vestir(n <= 2 ? camiseta1 : camiseta2);
+}
+
+void descargarMazo::mostrarMano(int pedida) {
+  std::vector<cartaJugador*> cartas = j.eng.all<cartaJugador>();
+  if (cartas.empty()) return;
+  // Only a request outside the turn's positions moves the list button on.
+  const int p = posicionMostrable(turno, pedida);
+  if (p != pedida) posMano = p;
+  for (cartaJugador* c : cartas) {
+    c->subir = 0;
+    c->x = disposicion::kFueraX;
   }
+  g().seleccionada = 0;
+  int hueco = 0;
+  for (int i : cartasDeMano(*this, p))
+    for (cartaJugador* c : cartas)
+      if (c->indice == i)
+        c->x = disposicion::kManoX + disposicion::kManoPaso * static_cast<float>(hueco++);
 }
 
 }  // namespace game

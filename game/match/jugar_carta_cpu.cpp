@@ -18,9 +18,7 @@ constexpr float kVelocidadAnimacion = 0.2f;
 }  // namespace
 
 int elegirCartaRival(Juego& j, const descargarMazo& m, int numeroHueco) {
-  int excluida = 0;
-  if (numeroHueco == 4)
-    if (const cartaObjetivo* primero = buscarCartaObjetivo(j, 3)) excluida = primero->indice;
+  const int excluida = numeroHueco == 4 ? m.mesa[3].indice : 0;
   return elegirRival(m, excluida, [&j] { return redondear(j.s.random.real(1, 11)); });
 }
 
@@ -28,14 +26,7 @@ jugarCartaCPU::jugarCartaCPU(Juego& j) : baseJugarCartaCPU(j) {}
 
 void jugarCartaCPU::onLinked() {
   mazo_ = &j.fijo<descargarMazo>();
-  marcador_ = &j.fijo<panelMarcadorPartido>();
   huecos_ = huecosFijos(j);
-}
-
-int jugarCartaCPU::suma(int primero) {
-  int s = 0;
-  enHuecos(primero, primero + 1, [&](cartaObjetivo& o) { s += o.nivel; });
-  return s;
 }
 
 void jugarCartaCPU::onCreate() {
@@ -74,52 +65,28 @@ void jugarCartaCPU::onAlarm(int n) {
 void jugarCartaCPU::sacarCarta(int numeroHueco) {
   cartaObjetivo& o = *huecos_[static_cast<std::size_t>(numeroHueco)];
   j.crear<animacionInvocar>(o.x, o.y);
-  const int excluida = numeroHueco == 4 ? huecos_[3]->indice : 0;
-  const int i = elegirRival(*mazo_, excluida, [this] { return redondear(azar().real(1, 11)); });
+  const int i = elegirCartaRival(j, *mazo_, numeroHueco);
+  Hueco& h = mazo_->mesa[static_cast<std::size_t>(numeroHueco)];
   if (i == 0)
-    o.vaciar();
+    vaciar(h);
   else
-    o.tomarRival(i);
+    tomarRival(*mazo_, numeroHueco, i);
 }
 
 void jugarCartaCPU::comparar() {
   enHuecos(1, 4, [&](cartaObjetivo& o) { j.crear<animacionInvocar>(o.x, o.y); });
-  const Jugada jugada = decidirGol(mazo_->turno, suma(1), suma(3));
-  anotar(*mazo_, jugada);
-  if (jugada.golJugador) ++marcador_->marcador1;
-  if (jugada.golRival) ++marcador_->marcador2;
+  const Jugada jugada = jugarMesa(*mazo_);
   if (jugada.golJugador || jugada.golRival)
     j.crear<celebracionGol>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
 }
 
 void jugarCartaCPU::cansar() {
-  enHuecos(1, 4, [&](cartaObjetivo& o) {
-    j.crear<animacionBajar>(o.x, o.y);
-    // An empty slot has no card to tire; scaling its level 0 would make it 1.
-    if (o.ocupado != 1) return;
-    const Estado e = game::cansar({o.nivel, o.forma});
-    o.nivel = e.nivel;
-    o.forma = e.forma;
-  });
+  enHuecos(1, 4, [&](cartaObjetivo& o) { j.crear<animacionBajar>(o.x, o.y); });
+  cansarMesa(*mazo_);
 }
 
 void jugarCartaCPU::devolver() {
-  enHuecos(1, 2, [&](cartaObjetivo& o) {
-    for (cartaJugador* c : j.eng.all<cartaJugador>()) {
-      if (o.indice == 0 || c->indice != o.indice) continue;
-      c->forma = o.forma;
-      c->nivel = o.nivel;
-      c->estado = 0;
-    }
-    o.vaciar();
-  });
-  enHuecos(3, 4, [&](cartaObjetivo& o) {
-    if (o.indice >= 1 && o.indice <= 11) {
-      mazo_->forma2[o.indice] = o.forma;
-      mazo_->nivel2[o.indice] = o.nivel;
-    }
-    o.vaciar();
-  });
+  devolverMesa(*mazo_);
   destroy();
   j.crear<ruletaJuego>(ruletaJuego::kCentroX, ruletaJuego::kCentroY);
 }

@@ -7,7 +7,6 @@ namespace game {
 
 class cartaObjetivo;
 class descargarMazo;
-class panelMarcadorPartido;
 
 // The turn sequencer: plays the computer's two cards, compares the sums, tires
 // the four cards on the table and hands them back, one step every `velocidad`
@@ -26,14 +25,12 @@ class jugarCartaCPU : public baseJugarCartaCPU {
  private:
   // The match screen's fixed objects, taken once.
   descargarMazo* mazo_ = nullptr;
-  panelMarcadorPartido* marcador_ = nullptr;
   std::array<cartaObjetivo*, 5> huecos_{};  // by number, 1..4
 
   template <class F>
   void enHuecos(int desde, int hasta, F f) {
     for (int n = desde; n <= hasta; ++n) f(*huecos_[static_cast<std::size_t>(n)]);
   }
-  int suma(int primero);
   void esperar();  // sets the next delay from the speed control as it stands now
   void sacarCarta(int numeroHueco);
   void comparar();

@@ -39,24 +39,22 @@ std::string muestraRespuestaDescarga(int tiempo) {
 }
 
 void prepararMitadDeTurno(Juego& j, int cartasRival) {
-  descargarMazo* m = j.buscar<descargarMazo>();
-  if (!m || m->descarga != 2) return;
+  descargarMazo& m = j.fijo<descargarMazo>();
+  if (!m.cargado()) return;
   for (int n = 1; n <= 2; ++n) {
-    cartaJugador* primera = nullptr;
-    for (cartaJugador* c : j.eng.all<cartaJugador>())
+    const cartaJugador* primera = nullptr;
+    for (const cartaJugador* c : j.eng.all<cartaJugador>())
       if (c->estado == 0 && c->x > 0 && (!primera || c->x < primera->x)) primera = c;
-    cartaObjetivo* o = buscarCartaObjetivo(j, n);
-    if (!primera || !o) break;
-    o->tomar(*primera);
-    primera->estado = 1;
-    const botonListarPorteros* lista = j.buscar<botonListarPorteros>();
-    cambiarCartasPos(j, lista ? lista->pos : 1);
+    if (!primera) break;
+    tomarPropia(m, n, primera->indice);
+    m.propias[static_cast<std::size_t>(primera->indice)].estado = 1;
+    m.mostrarMano(m.posMano);
   }
   int puestas = 0;
   for (int i = 1; i <= 11 && puestas < cartasRival; ++i) {
     // The computer plays the positions the player does not.
-    if (m->puedeJugar(m->pos2[i]) || m->expulsado2[i]) continue;
-    if (cartaObjetivo* o = buscarCartaObjetivo(j, 3 + puestas)) o->tomarRival(i);
+    if (m.puedeJugar(m.pos2[i]) || m.expulsado2[i]) continue;
+    tomarRival(m, 3 + puestas, i);
     ++puestas;
   }
 }

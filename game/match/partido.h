@@ -1,21 +1,20 @@
 #pragma once
 // Everything of the match screen in one include.
 //
-// What the turn sequencer and the roulette work with:
-// - reglas.h: the match as a value (Partido) and the rules over it; every
-//   rule is written there once and the objects below only show and feed it.
-// - descargarMazo (j.buscar<descargarMazo>()): the Partido of this screen
-//   (turno, ataque, defensa, exper, dinero, the shirts, the opponent arrays
-//   nombre2 .. expulsado2 indexed 1..11, puedeJugar(pos)) and the hook
+// - reglas.h: the match as a value (Partido: both lineups, the table's four
+//   slots, turn, score, speed factor, the hand's list position, the
+//   roulette's target) and the rules over it; every rule is written there
+//   once.
+// - descargarMazo: the screen's Partido (tests and tools read it with
+//   find<descargarMazo>()); mostrarMano(p) lays out the hand; the hook
 //   crearSecuenciador (secuenciador.h).
-// - cartaObjetivo 1..4 (buscarCartaObjetivo(j, n)): the slot fields, tomar(),
-//   tomarRival(i), vaciar(); xOrigen/yOrigen for putting a slot back.
-// - cartaJugador objects (j.eng.all<cartaJugador>()), matched by indice; set
-//   destruir = 1 to take one out of the match.
-// - panelMarcadorPartido: marcador1 (the player), marcador2 (the computer).
-// - cronoCartas: numero, the speed factor 1, 2 or 4; g().velocidad the delay.
-// - botonListarPorteros: pos; cambiarCartasPos(j, p) lays out the hand.
-// - botonPelota: mostrarImagen().
+// - The objects are views and inputs of that value, made with a reference to
+//   it: cartaJugador (card `indice` of the player's lineup), cartaObjetivo
+//   (slot 1..4, buscarCartaObjetivo(j, n)), panelMarcadorPartido (marcador1,
+//   marcador2), cronoCartas (numero, the factor; g().velocidad the delay),
+//   botonListarPorteros (pos), estrellaSuma, consejoPartido, and the ball.
+// - The sequencer and the roulette take the fixed objects in onLinked and
+//   fail loudly without them.
 // - effects: j.crear<animacionInvocar>(x, y) and the others, celebracionGol.
 // - disposicion.h: where everything stands.
 #include "game/match/animaciones.h"

@@ -57,6 +57,8 @@ Jugada decidirGol(int turno, int sumaJugador, int sumaRival) {
 void anotar(Partido& p, const Jugada& j) {
   if (j.ataque) ++p.ataque;
   if (j.defensa) ++p.defensa;
+  if (j.golJugador) ++p.marcador1;
+  if (j.golRival) ++p.marcador2;
 }
 
 Estado cansar(Estado e) {
@@ -84,6 +86,191 @@ int objetivoRival(const Partido& p, const Sorteo& sacar) {
     i = sacar();
   } while (p.expulsado2[i] != 0);
   return i;
+}
+
+void cargarPropia(Partido& p, int i, int nivel, int forma, std::string nombre, int pos, int clima,
+                  int tiempo) {
+  CartaPartido& c = p.propias[static_cast<std::size_t>(i)];
+  c = CartaPartido{};
+  c.vestir(p.camiseta1);
+  c.indice = i;
+  c.nombre = std::move(nombre);
+  c.pos = pos;
+  c.clima = clima;
+  c.forma = c.formaMax = forma;
+  c.nivelMax = clima == tiempo ? 2 * nivel : nivel;
+  c.nivel = nivelInicial(nivel, forma, clima, tiempo);
+}
+
+void cargarRival(Partido& p, int i, int nivel, int forma, std::string nombre, int pos, int clima,
+                 int tiempo) {
+  p.nombre2[i] = std::move(nombre);
+  p.pos2[i] = pos;
+  p.clima2[i] = clima;
+  p.forma2[i] = p.formaMax2[i] = forma;
+  p.nivel2[i] = p.nivelMax2[i] = nivelInicial(nivel, forma, clima, tiempo);
+  p.expulsado2[i] = 0;
+}
+
+int posicionMostrable(int turno, int pedida) {
+  if (!atacaJugador(turno) && pedida >= 3) return 1;
+  if (atacaJugador(turno) && pedida <= 2) return 3;
+  return pedida;
+}
+
+namespace {
+bool enMano(const Partido& p, int i) {
+  const CartaPartido& c = p.propias[static_cast<std::size_t>(i)];
+  return c.pos != 0 && c.estado == 0 && c.expulsado == 0;
+}
+
+// Whatever lies in a slot shows in the shirt of the slot's club.
+void poner(Hueco& h, const Carta& c) {
+  const Camiseta propia = h.camiseta();
+  h.carta() = c;
+  h.vestir(propia);
+  h.ocupado = 1;
+}
+
+}  // namespace
+
+std::vector<int> cartasDeMano(const Partido& p, int pos) {
+  std::vector<int> v;
+  for (int i = 1; i <= 11; ++i)
+    if (enMano(p, i) && p.propias[static_cast<std::size_t>(i)].pos == pos) v.push_back(i);
+  return v;
+}
+
+bool quedaPorJugar(const Partido& p) {
+  for (int i = 1; i <= 11; ++i)
+    if (enMano(p, i) && p.puedeJugar(p.propias[static_cast<std::size_t>(i)].pos)) return true;
+  return false;
+}
+
+bool mesaLista(const Partido& p, bool cargado) {
+  if (p.mesa[1].nivel > 0 && p.mesa[2].nivel > 0) return true;
+  return cargado && !quedaPorJugar(p);
+}
+
+void tomarPropia(Partido& p, int numero, int indice) {
+  poner(p.mesa[static_cast<std::size_t>(numero)], p.propias[static_cast<std::size_t>(indice)]);
+}
+
+void tomarRival(Partido& p, int numero, int i) {
+  if (i < 1 || i > 11) return;
+  poner(p.mesa[static_cast<std::size_t>(numero)], cartaRival(p, i));
+}
+
+void vaciar(Hueco& h) {
+  Carta vacia;
+  vacia.forma = 0;
+  vacia.nombre.clear();
+  poner(h, vacia);
+  h.ocupado = 0;
+}
+
+int suma(const Partido& p, int primero) {
+  return p.mesa[static_cast<std::size_t>(primero)].nivel +
+         p.mesa[static_cast<std::size_t>(primero + 1)].nivel;
+}
+
+Jugada jugarMesa(Partido& p) {
+  const Jugada j = decidirGol(p.turno, suma(p, 1), suma(p, 3));
+  anotar(p, j);
+  return j;
+}
+
+void cansarMesa(Partido& p) {
+  for (int n = 1; n <= 4; ++n) {
+    Hueco& h = p.mesa[static_cast<std::size_t>(n)];
+    if (h.ocupado != 1) continue;
+    const Estado e = cansar({h.nivel, h.forma});
+    h.nivel = e.nivel;
+    h.forma = e.forma;
+  }
+}
+
+void devolverMesa(Partido& p) {
+  for (int n = 1; n <= 4; ++n) {
+    Hueco& h = p.mesa[static_cast<std::size_t>(n)];
+    // An empty player slot holds indice 0, which no card has.
+    if (h.indice >= 1 && h.indice <= 11) {
+      if (n <= 2) {
+        CartaPartido& c = p.propias[static_cast<std::size_t>(h.indice)];
+        c.forma = h.forma;
+        c.nivel = h.nivel;
+        c.estado = 0;
+      } else {
+        p.forma2[h.indice] = h.forma;
+        p.nivel2[h.indice] = h.nivel;
+      }
+    }
+    vaciar(h);
+  }
+}
+
+void elegirObjetivoRuleta(Partido& p, const SorteoDe& sacarDe, const Sorteo& sacar) {
+  RuletaPartido& r = p.ruleta;
+  r = RuletaPartido{};
+  r.delJugador = atacaJugador(p.turno);
+  if (r.delJugador) {
+    std::vector<int> quedan;
+    for (int i = 1; i <= 11; ++i)
+      if (p.propias[static_cast<std::size_t>(i)].pos != 0 &&
+          p.propias[static_cast<std::size_t>(i)].expulsado == 0)
+        quedan.push_back(i);
+    if (quedan.empty()) return;
+    const int n = static_cast<int>(quedan.size());
+    int k = n;
+    while (k == n) k = sacarDe(n);
+    r.objetivo = quedan[static_cast<std::size_t>(k)];
+  } else {
+    r.indiceRival = objetivoRival(p, sacar);
+    if (r.indiceRival == 0) return;
+  }
+  r.hayObjetivo = true;
+}
+
+bool objetivoEnJuego(const Partido& p) {
+  const RuletaPartido& r = p.ruleta;
+  if (!r.hayObjetivo) return false;
+  return !r.delJugador ||
+         (r.objetivo >= 1 && r.objetivo <= 11 &&
+          p.propias[static_cast<std::size_t>(r.objetivo)].expulsado == 0);
+}
+
+void aplicarRuleta(Partido& p, int resultado) {
+  const RuletaPartido& r = p.ruleta;
+  if (resultado == static_cast<int>(Resultado::Gol)) {
+    ++(r.delJugador ? p.marcador1 : p.marcador2);
+    return;
+  }
+  if (resultado < 0 || resultado > 3 || !objetivoEnJuego(p)) return;
+  const std::size_t i = static_cast<std::size_t>(r.delJugador ? r.objetivo : r.indiceRival);
+  CartaPartido* propia = r.delJugador ? &p.propias[i] : nullptr;
+  int& nivel = propia ? propia->nivel : p.nivel2[i];
+  int& forma = propia ? propia->forma : p.forma2[i];
+  Estado e;
+  switch (static_cast<Resultado>(resultado)) {
+    case Resultado::Eliminar:
+      (propia ? propia->expulsado : p.expulsado2[i]) = 1;
+      return;
+    case Resultado::Subir:
+      e = subir(propia ? Estado{propia->nivelMax, propia->formaMax}
+                       : Estado{p.nivelMax2[i], p.formaMax2[i]});
+      break;
+    default:
+      e = bajar({nivel, forma});
+      break;
+  }
+  nivel = e.nivel;
+  forma = e.forma;
+}
+
+Carta cartaObjetivoRuleta(const Partido& p) {
+  const RuletaPartido& r = p.ruleta;
+  if (!r.delJugador) return cartaRival(p, r.indiceRival);
+  return p.propias[static_cast<std::size_t>(r.objetivo)];
 }
 
 Estado subir(Estado maximo) { return {2 * maximo.nivel, maximo.forma}; }

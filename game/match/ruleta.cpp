@@ -37,31 +37,25 @@ bool suenaTic(int v) {
   return v % 12 == 0;
 }
 
-cartaJugador* cartaConIndice(Juego& j, int indice) {
-  for (cartaJugador* c : j.eng.all<cartaJugador>())
-    if (indice != 0 && c->indice == indice && c->destruir == 0) return c;
-  return nullptr;
-}
-
 void centroTablero(Juego& j) {
   j.crear<celebracionGol>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
 }
 }  // namespace
 
-ruletaJuego::ruletaJuego(Juego& j) : baseRuletaJuego(j) {}
+ruletaJuego::ruletaJuego(Juego& j)
+    : baseRuletaJuego(j),
+      mazo_(j.fijo<descargarMazo>()),
+      hayObjetivo(mazo_.ruleta.hayObjetivo),
+      objetivo(mazo_.ruleta.objetivo),
+      indiceRival(mazo_.ruleta.indiceRival),
+      delJugador(mazo_.ruleta.delJugador) {}
 
-void ruletaJuego::onLinked() {
-  mazo_ = &j.fijo<descargarMazo>();
-  marcador_ = &j.fijo<panelMarcadorPartido>();
-  crono_ = &j.fijo<cronoCartas>();
-  lista_ = &j.fijo<botonListarPorteros>();
-  huecos_ = huecosFijos(j);
-}
+void ruletaJuego::onLinked() { huecos_ = huecosFijos(j); }
 
 void ruletaJuego::onCreate() {
   sprite = "Spr_ruletaJuego";
   depth = 30;
-  const Ritmo r = ritmo(crono_->numero);
+  const Ritmo r = ritmo(mazo_.factor);
   imageSpeed = r.animacion;
   g().velocidadRuleta = r.velocidad;
   g().anguloRuleta = azar().real(0, 360);
@@ -80,32 +74,9 @@ void ruletaJuego::onCreate() {
 }
 
 void ruletaJuego::elegirObjetivo() {
-  const descargarMazo* m = mazo_;
-  delJugador = atacaJugador(m->turno);
-  if (delJugador) {
-    std::vector<cartaJugador*> quedan;
-    for (cartaJugador* c : j.eng.all<cartaJugador>())
-      if (c->destruir == 0) quedan.push_back(c);
-    if (quedan.empty()) return;
-    std::sort(quedan.begin(), quedan.end(),
-              [](const cartaJugador* a, const cartaJugador* b) { return a->indice < b->indice; });
-    const int n = static_cast<int>(quedan.size());
-    int r = n;
-    while (r == n) r = redondear(azar().real(0, n));
-    const cartaJugador& c = *quedan[static_cast<std::size_t>(r)];
-    carta = c.carta();
-    objetivo = c.indice;
-  } else {
-    const int i = objetivoRival(*m, [this] { return redondear(azar().real(1, 11)); });
-    if (i == 0) return;
-    // Shown in the shirt of the computer's slots.
-    carta = cartaRival(*m, i);
-    carta.vestir(huecos_[3]->camiseta());
-    formaMax2 = m->formaMax2[i];
-    nivelMax2 = m->nivelMax2[i];
-    indiceRival = i;
-  }
-  hayObjetivo = true;
+  elegirObjetivoRuleta(
+      mazo_, [this](int n) { return redondear(azar().real(0, n)); },
+      [this] { return redondear(azar().real(1, 11)); });
 }
 
 std::string_view textoResultado(int resultado) {
@@ -156,44 +127,31 @@ void ruletaJuego::onAlarm(int n) {
 void ruletaJuego::aplicarResultado() {
   const float cx = x - kDistanciaCarta;
   j.crear<animacionInvocar>(cx, y);
-  descargarMazo* m = mazo_;
   const int estado = g().estadoRuleta;
   if (hayObjetivo && !textoResultado(estado).empty()) {
     avisoResultado = estado;
     avisoRestante = kTiempoAviso;
   }
+  const bool enJuego = objetivoEnJuego(mazo_);
+  aplicarRuleta(mazo_, estado);
   if (estado == kGol) {
-    // The side that attacked this turn scores.
-    ++(delJugador ? marcador_->marcador1 : marcador_->marcador2);
     centroTablero(j);
     return;
   }
-  if (estado < 0 || estado > 3 || !hayObjetivo) return;
-
-  cartaJugador* c = delJugador ? cartaConIndice(j, objetivo) : nullptr;
-  if (delJugador && !c) return;
-  int& nivelCarta = delJugador ? c->nivel : m->nivel2[indiceRival];
-  int& formaCarta = delJugador ? c->forma : m->forma2[indiceRival];
-  Estado e;
+  if (!enJuego) return;
   switch (estado) {
     case kEliminar:
-      if (delJugador)
-        c->destruir = 1;
-      else
-        m->expulsado2[indiceRival] = 1;
       j.crear<animacionEliminar>(cx, y);
-      return;
+      break;
     case kSubir:
-      e = subir(delJugador ? Estado{c->nivelMax, c->formaMax} : Estado{nivelMax2, formaMax2});
       j.crear<animacionSubir>(cx, y);
       break;
-    default:
-      e = bajar({nivelCarta, formaCarta});
+    case kBajar:
       j.crear<animacionBajar>(cx, y);
       break;
+    default:
+      break;
   }
-  carta.nivel = nivelCarta = e.nivel;
-  carta.forma = formaCarta = e.forma;
 }
 
 void ruletaJuego::terminar() {
@@ -203,12 +161,12 @@ void ruletaJuego::terminar() {
     o.x = o.xOrigen;
     o.y = o.yOrigen;
   }
-  // The ball comes with the download, not with the screen: it may be looked for.
-  if (botonPelota* b = j.buscar<botonPelota>()) b->mostrarImagen();
-  descargarMazo* m = mazo_;
+  // The ball comes with the download, not with the screen.
+  if (botonPelota* b = mazo_.pelota()) b->mostrarImagen();
+  descargarMazo* m = &mazo_;
   ++m->turno;
-  lista_->pos = 1;
-  cambiarCartasPos(j, 1);
+  m->posMano = 1;
+  m->mostrarMano(1);
   if (!partidoTerminado(m->turno)) return;
 
   {
@@ -217,8 +175,8 @@ void ruletaJuego::terminar() {
     s.escribir(claves::config::dinero, static_cast<double>(m->dinero));
     s.escribir(claves::part::ataque, m->ataque);
     s.escribir(claves::part::defensa, m->defensa);
-    s.escribir(claves::part::gf, marcador_->marcador1);
-    s.escribir(claves::part::gc, marcador_->marcador2);
+    s.escribir(claves::part::gf, m->marcador1);
+    s.escribir(claves::part::gc, m->marcador2);
   }
   j.irA(r_analisis);
 }
@@ -226,7 +184,7 @@ void ruletaJuego::terminar() {
 void ruletaJuego::onDraw() {
   Objeto::onDraw();
   if (!hayObjetivo) return;
-  dibujarCarta(canvas(), carta, x - kDistanciaCarta, y, Variante::Ruleta, g().tiempo);
+  dibujarCarta(canvas(), cartaObjetivoRuleta(mazo_), x - kDistanciaCarta, y, Variante::Ruleta, g().tiempo);
   dibujarAviso();
 }
 

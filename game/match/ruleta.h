@@ -5,21 +5,23 @@
 
 #include "game/match/reglas.h"
 #include "game/match/secuenciador.h"
-#include "game/shell/carta.h"
 #include "platform/types.h"
 
 namespace game {
 
-class botonListarPorteros;
 class cartaObjetivo;
-class cronoCartas;
 class descargarMazo;
-class panelMarcadorPartido;
 
 // The bonus roulette at the end of every turn: takes one card of the side that
 // attacked, spins the wheel to a stop, applies the sector under the pointer to
 // that card or to the score, and moves the match on to the next turn.
 class ruletaJuego : public baseRuletaJuego {
+ private:
+  // The match screen's fixed objects, taken once: the match when made (a
+  // roulette belongs to one), the slots in the link hook.
+  descargarMazo& mazo_;
+  std::array<cartaObjetivo*, 5> huecos_{};  // by number, 1..4
+
  public:
   explicit ruletaJuego(Juego& j);
   void onLinked() override;
@@ -38,12 +40,11 @@ class ruletaJuego : public baseRuletaJuego {
   // How long the outcome stays written on the target card, in frames.
   static constexpr int kTiempoAviso = 60;
 
-  // The target card as the roulette holds it.
-  bool hayObjetivo = false;
-  Carta carta;
-  int objetivo = 0;  // the player card's indice (odd turns)
-  int indiceRival = 0, formaMax2 = 0, nivelMax2 = 0;  // the opponent card (even turns)
-  bool delJugador = true;  // odd turn: the player attacked
+  // The match's roulette (Partido::ruleta) seen through this object.
+  bool& hayObjetivo;
+  int& objetivo;     // the player card's indice (odd turns)
+  int& indiceRival;  // the opponent card (even turns)
+  bool& delJugador;  // odd turn: the player attacked
   bool resultadoAplicado = false;
   int avisoRestante = 0;  // frames the outcome's words still show
   int avisoResultado = -1;
@@ -52,13 +53,6 @@ class ruletaJuego : public baseRuletaJuego {
   enum Resultado { kEliminar = 0, kSubir = 1, kGol = 2, kBajar = 3 };
 
  private:
-  // The match screen's fixed objects, taken once.
-  descargarMazo* mazo_ = nullptr;
-  panelMarcadorPartido* marcador_ = nullptr;
-  const cronoCartas* crono_ = nullptr;
-  botonListarPorteros* lista_ = nullptr;
-  std::array<cartaObjetivo*, 5> huecos_{};  // by number, 1..4
-
   void elegirObjetivo();
   void girar();
   void aplicarResultado();

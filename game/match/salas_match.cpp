@@ -25,17 +25,17 @@ void poblar_r_juegoCartas(Juego& j) {
   j.s.audio.stopAll();
   j.s.audio.play("musicaJuego", true);
   j.crear<fondoPartido>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
-  // The scoreboard picks the weather before anything can read it.
-  j.crear<panelMarcadorPartido>(d::kMarcadorX, d::kMarcadorY);
+  // The match the board's objects show comes first; it picks the weather.
   descargarMazo* mazo = j.crear<descargarMazo>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
+  j.crear<panelMarcadorPartido>(d::kMarcadorX, d::kMarcadorY, *mazo);
   // The turn sequencer plugs in here once it exists (see secuenciador.h).
   mazo->crearSecuenciador = crearJugarCartaCPU;
-  j.crear<cronoCartas>(d::kCronoX, d::kCronoY);
-  j.crear<botonListarPorteros>(d::kListarX, d::kListarY);
-  for (int n = 1; n <= 4; ++n) j.crear<cartaObjetivo>(d::kObjetivoX[n], d::kMesaY, n);
-  j.crear<estrellaSuma>(d::kEstrellaX[1], d::kMesaY, 1);
-  j.crear<estrellaSuma>(d::kEstrellaX[2], d::kMesaY, 2);
-  j.crear<consejoPartido>(platform::kScreenWidth / 2.0f, consejoPartido::kY);
+  j.crear<cronoCartas>(d::kCronoX, d::kCronoY, *mazo);
+  j.crear<botonListarPorteros>(d::kListarX, d::kListarY, *mazo);
+  for (int n = 1; n <= 4; ++n) j.crear<cartaObjetivo>(d::kObjetivoX[n], d::kMesaY, *mazo, n);
+  j.crear<estrellaSuma>(d::kEstrellaX[1], d::kMesaY, *mazo, 1);
+  j.crear<estrellaSuma>(d::kEstrellaX[2], d::kMesaY, *mazo, 2);
+  j.crear<consejoPartido>(platform::kScreenWidth / 2.0f, consejoPartido::kY, *mazo);
 }
 
 void poblar_r_analisis(Juego& j) {

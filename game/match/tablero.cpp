@@ -32,15 +32,14 @@ void imagen(platform::Canvas& c, std::string_view sprite, int frame, float x, fl
 
 // --- scoreboard ---------------------------------------------------------------
 
-panelMarcadorPartido::panelMarcadorPartido(Juego& j) : Objeto(j) {}
+panelMarcadorPartido::panelMarcadorPartido(Juego& j, Partido& p)
+    : Objeto(j), partido_(p), marcador1(p.marcador1), marcador2(p.marcador2) {}
 
 void panelMarcadorPartido::onCreate() {
   sprite = "Spr_panelMarcador";
   depth = 40;
   marcador1 = 0;
   marcador2 = 0;
-  // A rounded uniform draw: clear and snow come up half as often as rain and cloud.
-  g().tiempo = redondear(azar().real(0, 3));
 }
 
 void panelMarcadorPartido::onStep() {
@@ -73,8 +72,7 @@ void panelMarcadorPartido::onDraw() {
   // The panel's art keeps a square at its left for the weather and the rest for
   // the turn kind over the score, with the turn pips along the bottom.
   imagen(c, "Spr_tiempoClima", g().tiempo, x - 162, y - 2);
-  const descargarMazo* m = j.buscar<descargarMazo>();
-  const int turno = m ? m->turno : 1;
+  const int turno = partido_.turno;
   centrarTexto(c);
   const float cx = x + 45;
   textoColor(c, cx, y - 23, 0, atacaJugador(turno) ? "ATACAS" : "DEFIENDES", kAmarillo, platform::kBlack,
@@ -86,7 +84,7 @@ void panelMarcadorPartido::onDraw() {
 
 // --- speed control ------------------------------------------------------------
 
-cronoCartas::cronoCartas(Juego& j) : Objeto(j) {}
+cronoCartas::cronoCartas(Juego& j, Partido& p) : Objeto(j), numero(p.factor) {}
 
 void cronoCartas::onCreate() {
   sprite = "Spr_cronoCartas";
@@ -122,30 +120,26 @@ void cronoCartas::onDraw() {
 
 // --- list button --------------------------------------------------------------
 
-botonListarPorteros::botonListarPorteros(Juego& j) : BotonPush(j, "Spr_botonListar", "sonidoBien") {
+botonListarPorteros::botonListarPorteros(Juego& j, descargarMazo& m)
+    : BotonPush(j, "Spr_botonListar", "sonidoBien"), mazo_(m), pos(m.posMano) {
   depth = 40;
 }
 
-bool botonListarPorteros::condicion() const {
-  const descargarMazo* m = j.buscar<descargarMazo>();
-  return m && m->descarga == 2;
-}
+bool botonListarPorteros::condicion() const { return mazo_.cargado(); }
 
 void botonListarPorteros::accion() {
   pos = pos >= 4 ? 1 : pos + 1;
   trace("ejecutando codigo de pos: " + std::to_string(pos));
-  cambiarCartasPos(j, pos);
+  mazo_.mostrarMano(pos);
 }
 
 bool botonListarPorteros::llamaLaAtencion() const {
-  const descargarMazo* m = j.buscar<descargarMazo>();
-  if (!m || m->descarga != 2 || existeSecuenciador(j) || existeRuleta(j)) return false;
-  const cartaObjetivo* a = buscarCartaObjetivo(j, 1);
-  const cartaObjetivo* b = buscarCartaObjetivo(j, 2);
-  if (a && b && a->nivel > 0 && b->nivel > 0) return false;  // the table is set
+  const descargarMazo& m = mazo_;
+  if (!m.cargado() || existeSecuenciador(j) || existeRuleta(j)) return false;
+  if (m.mesa[1].nivel > 0 && m.mesa[2].nivel > 0) return false;  // the table is set
   bool esperan = false;
   for (const cartaJugador* c : j.eng.all<cartaJugador>()) {
-    if (c->estado != 0 || c->destruir != 0 || !m->puedeJugar(c->pos)) continue;
+    if (c->estado != 0 || c->destruir != 0 || !m.puedeJugar(c->pos)) continue;
     if (c->x != disposicion::kFueraX) return false;  // the hand shows a card to play
     esperan = true;
   }
@@ -179,25 +173,25 @@ void botonListarPorteros::onDraw() {
 
 // --- ball ---------------------------------------------------------------------
 
-botonPelota::botonPelota(Juego& j) : BotonPush(j, "Spr_botonPelota") { depth = 45; }
+botonPelota::botonPelota(Juego& j, descargarMazo& m) : BotonPush(j, "Spr_botonPelota"), mazo_(m) {
+  depth = 45;
+}
 
 // The ball is only there to press while the table is set and it is not the
 // roulette's turn; the sequencer ignores it as well.
 void botonPelota::onPress() {
-  if (existeSecuenciador(j) || existeRuleta(j) || !mesaLista(j)) return;
+  if (existeSecuenciador(j) || existeRuleta(j) || !mesaLista(mazo_, mazo_.cargado())) return;
   BotonPush::onPress();
 }
 
 bool botonPelota::condicion() const {
-  const descargarMazo* m = j.buscar<descargarMazo>();
-  return m && m->descarga == 2 && !existeRuleta(j) && mesaLista(j);
+  return mazo_.cargado() && !existeRuleta(j) && mesaLista(mazo_, true);
 }
 
 void botonPelota::accion() {
   if (existeSecuenciador(j)) return;
-  descargarMazo* m = j.buscar<descargarMazo>();
-  if (!m || !m->crearSecuenciador) return;
-  m->crearSecuenciador(j, x, y);
+  if (!mazo_.crearSecuenciador) return;
+  mazo_.crearSecuenciador(j, x, y);
   imagenVisible = false;
 }
 
@@ -206,7 +200,7 @@ void botonPelota::onStep() {
 }
 
 void botonPelota::onDraw() {
-  if (existeRuleta(j) || !mesaLista(j)) return;
+  if (existeRuleta(j) || !mesaLista(mazo_, mazo_.cargado())) return;
   if (imagenVisible) Objeto::onDraw();
   centrarTexto(canvas());
   textoColor(canvas(), x, y + (pulsado() ? 2.0f : 0.0f), 3, "¡LISTO!", kVerdeListo, platform::kBlack,
@@ -215,18 +209,13 @@ void botonPelota::onDraw() {
 
 // --- sum stars ----------------------------------------------------------------
 
-estrellaSuma::estrellaSuma(Juego& j, int numero) : Objeto(j), numero_(numero) {
+estrellaSuma::estrellaSuma(Juego& j, const Partido& p, int numero)
+    : Objeto(j), partido_(p), numero_(numero) {
   sprite = "Spr_estrellaSuma";
   depth = 55;
 }
 
-int estrellaSuma::suma() const {
-  const int a = numero_ == 1 ? 1 : 3;
-  int s = 0;
-  for (int n = a; n <= a + 1; ++n)
-    if (const cartaObjetivo* o = buscarCartaObjetivo(j, n)) s += o->nivel;
-  return s;
-}
+int estrellaSuma::suma() const { return game::suma(partido_, numero_ == 1 ? 1 : 3); }
 
 void estrellaSuma::onDraw() {
   // The slots are off the board while the roulette spins; their sums go with them.

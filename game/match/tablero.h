@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
 #include <string>
+
+#include "game/match/reglas.h"
 
 #include "game/shell/boton.h"
 #include "game/shell/fondo.h"
@@ -7,28 +10,34 @@
 
 namespace game {
 
-// The scoreboard; it also picks the match weather when made, and starts the
-// weather's effect every frame.
+class cartaObjetivo;
+class descargarMazo;
+
+// The scoreboard; it also starts the match weather's effect every frame.
 class panelMarcadorPartido : public Objeto {
  public:
-  explicit panelMarcadorPartido(Juego& j);
+  panelMarcadorPartido(Juego& j, Partido& p);
   void onCreate() override;
   void onStep() override;
   void onDraw() override;
 
-  int marcador1 = 0;  // the player's goals
-  int marcador2 = 0;  // the computer's goals
+ private:
+  const Partido& partido_;
+
+ public:
+  int& marcador1;  // the player's goals
+  int& marcador2;  // the computer's goals
 };
 
 // The speed control: factor 1, 2 or 4, the sequencing delay 60, 30 or 15.
 class cronoCartas : public Objeto {
  public:
-  explicit cronoCartas(Juego& j);
+  cronoCartas(Juego& j, Partido& p);
   void onCreate() override;
   void onPress() override;
   void onDraw() override;
 
-  int numero = 1;
+  int& numero;  // the match's speed factor
 };
 
 // Switches the hand between the turn's two positions. While the hand shows no
@@ -36,7 +45,7 @@ class cronoCartas : public Objeto {
 // glow: it is the way on.
 class botonListarPorteros : public BotonPush {
  public:
-  explicit botonListarPorteros(Juego& j);
+  botonListarPorteros(Juego& j, descargarMazo& m);
   bool condicion() const override;
   void accion() override;
   void onStep() override;
@@ -44,7 +53,12 @@ class botonListarPorteros : public BotonPush {
 
   bool llamaLaAtencion() const;
 
-  int pos = 1;
+
+ private:
+  descargarMazo& mazo_;
+
+ public:
+  int& pos;       // the match's posMano
   int pulso = 0;  // frames of the current pulse run
   static constexpr int kPeriodoPulso = 40;
 };
@@ -52,7 +66,7 @@ class botonListarPorteros : public BotonPush {
 // The ball: starts the turn once the table is set.
 class botonPelota : public BotonPush {
  public:
-  explicit botonPelota(Juego& j);
+  botonPelota(Juego& j, descargarMazo& m);
   void onStep() override;
   void onDraw() override;
   void onPress() override;
@@ -61,17 +75,21 @@ class botonPelota : public BotonPush {
 
   void mostrarImagen() { imagenVisible = true; }
   bool imagenVisible = true;
+
+ private:
+  descargarMazo& mazo_;
 };
 
 // A star with the sum of one side's two slots: 1 the player's, 2 the computer's.
 class estrellaSuma : public Objeto {
  public:
-  estrellaSuma(Juego& j, int numero);
+  estrellaSuma(Juego& j, const Partido& p, int numero);
   void onDraw() override;
   int numero() const { return numero_; }
   int suma() const;
 
  private:
+  const Partido& partido_;
   int numero_;
 };
 
@@ -84,14 +102,8 @@ class fondoPartido : public fondo {
   void onDraw() override;
 };
 
-// Lays out the hand for the requested position (1..4), keeping to the turn's
-// positions; see the parity rule in the .cpp.
+// The match screen's descargarMazo::mostrarMano, for tools and tests that
+// hold only the game.
 void cambiarCartasPos(Juego& j, int p);
-
-// The table is set: both player slots hold a card, or the hand has no card of
-// the turn's positions left to fill an empty one (that slot then counts 0).
-// Without the second half a lineup short of defenders, or one thinned out by
-// eliminations, could never start its turn.
-bool mesaLista(Juego& j);
 
 }  // namespace game

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "game/shell/redondeo.h"
+
 namespace {
 
 using game::Estado;
@@ -148,4 +150,165 @@ TEST(MatchRules, TheRewardForAMatch) {
     EXPECT_EQ(r.nivelNuevo, c.nivelNuevo) << c.gf << "-" << c.gc;
     EXPECT_EQ(r.aumento, c.nivelNuevo - c.nivel);
   }
+}
+
+namespace {
+
+// A loaded match without weather bonus: the player's lineup in the usual
+// shape at levels 11..21 (form 100), the computer's at 31..41.
+game::Partido cargado(int turno) {
+  game::Partido p;
+  p.turno = turno;
+  for (int i = 1; i <= 11; ++i) {
+    const int pos = kNormal[static_cast<std::size_t>(i - 1)];
+    game::cargarPropia(p, i, 10 + i, 100, "J" + std::to_string(i), pos, 0, 1);
+    game::cargarRival(p, i, 30 + i, 100, "R" + std::to_string(i), pos, 0, 1);
+  }
+  return p;
+}
+
+}  // namespace
+
+TEST(MatchRules, TheHandShowsTheTurnsPositionsAndTheTableIsSetWhenNothingIsLeftToLay) {
+  struct Caso {
+    int turno, pedida, mostrada;
+  } casos[] = {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {1, 4, 4}, {2, 1, 1}, {2, 2, 2}, {2, 3, 1}, {2, 4, 1}};
+  for (const Caso& c : casos)
+    EXPECT_EQ(game::posicionMostrable(c.turno, c.pedida), c.mostrada) << c.turno << "/" << c.pedida;
+
+  game::Partido p = cargado(2);
+  EXPECT_EQ(game::cartasDeMano(p, 2), (std::vector<int>{2, 3, 4, 5}));
+  game::tomarPropia(p, 1, 3);
+  p.propias[3].estado = 1;
+  p.propias[5].expulsado = 1;
+  EXPECT_EQ(game::cartasDeMano(p, 2), (std::vector<int>{2, 4})) << "on the table or sent off";
+  EXPECT_FALSE(game::mesaLista(p, true)) << "a defender still waits for slot 2";
+
+  // Nothing of the turn's positions left in the hand: an empty slot counts 0.
+  for (int i : {1, 2, 4}) p.propias[static_cast<std::size_t>(i)].expulsado = 1;
+  EXPECT_FALSE(game::mesaLista(p, false)) << "not before the match has loaded";
+  EXPECT_TRUE(game::mesaLista(p, true));
+  game::tomarPropia(p, 2, 6);
+  EXPECT_TRUE(game::mesaLista(p, false)) << "two cards on the table need nothing else";
+}
+
+TEST(MatchRules, ATurnOnTheTableScoresTiresAndHandsTheCardsBack) {
+  struct Caso {
+    int turno;
+    int propias[2];  // the player's cards in slots 1 and 2 (0: empty)
+    int rivales[2];
+    int gf, gc, ataque, defensa;
+  } casos[] = {
+      // Attacking: 19 + 21 = 40 against the defenders 32 + 33.
+      {1, {9, 11}, {2, 3}, 0, 0, 0, 0},
+      // Defending: 11 + 12 against the forwards 39 + 40: the computer scores.
+      {2, {1, 2}, {9, 10}, 0, 1, 0, 0},
+      // Attacking against one defender only (the other slot empty): 40 > 33.
+      {1, {9, 11}, {3, 0}, 1, 0, 1, 0},
+      // Defending with one card against nothing: held.
+      {2, {2, 0}, {0, 0}, 0, 0, 0, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << "turn " << c.turno << " slots " << c.propias[0] << ","
+                                    << c.propias[1] << " v " << c.rivales[0] << "," << c.rivales[1]);
+    game::Partido p = cargado(c.turno);
+    for (int k = 0; k < 2; ++k) {
+      if (c.propias[k]) {
+        game::tomarPropia(p, 1 + k, c.propias[k]);
+        p.propias[static_cast<std::size_t>(c.propias[k])].estado = 1;
+      } else {
+        game::vaciar(p.mesa[static_cast<std::size_t>(1 + k)]);
+      }
+      if (c.rivales[k])
+        game::tomarRival(p, 3 + k, c.rivales[k]);
+      else
+        game::vaciar(p.mesa[static_cast<std::size_t>(3 + k)]);
+    }
+    game::jugarMesa(p);
+    EXPECT_EQ(p.marcador1, c.gf);
+    EXPECT_EQ(p.marcador2, c.gc);
+    EXPECT_EQ(p.ataque, c.ataque);
+    EXPECT_EQ(p.defensa, c.defensa);
+
+    game::cansarMesa(p);
+    EXPECT_EQ(p.mesa[2].nivel, c.propias[1] ? game::cansar({10 + c.propias[1], 100}).nivel : 0)
+        << "an empty slot stays at 0";
+    game::devolverMesa(p);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(p.mesa[static_cast<std::size_t>(1 + k)].ocupado, 0);
+      if (const int i = c.propias[k]) {
+        EXPECT_EQ(p.propias[static_cast<std::size_t>(i)].forma, 50);
+        EXPECT_EQ(p.propias[static_cast<std::size_t>(i)].nivel, game::escalarPorForma(10 + i, 50));
+        EXPECT_EQ(p.propias[static_cast<std::size_t>(i)].estado, 0) << "back in the hand";
+      }
+      if (const int i = c.rivales[k]) {
+        EXPECT_EQ(p.forma2[static_cast<std::size_t>(i)], 50);
+      }
+    }
+    EXPECT_EQ(p.propias[7].forma, 100) << "a card that did not play keeps its form";
+  }
+}
+
+TEST(MatchRules, EachRouletteOutcomeOnTheSideThatAttacked) {
+  using game::Resultado;
+  struct Caso {
+    int turno;
+    Resultado r;
+    int gf, gc;
+    int nivel, forma, expulsado;  // the target afterwards
+  } casos[] = {
+      // Target: the player's card 9 (level 19, top level 19) or the computer's 4 (34).
+      {1, Resultado::Gol, 1, 0, 19, 100, 0},   {1, Resultado::Subir, 0, 0, 38, 100, 0},
+      {1, Resultado::Bajar, 0, 0, 10, 50, 0},  {1, Resultado::Eliminar, 0, 0, 19, 100, 1},
+      {2, Resultado::Gol, 0, 1, 34, 100, 0},   {2, Resultado::Subir, 0, 0, 68, 100, 0},
+      {2, Resultado::Bajar, 0, 0, 17, 50, 0},  {2, Resultado::Eliminar, 0, 0, 34, 100, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << "turn " << c.turno << " outcome " << static_cast<int>(c.r));
+    game::Partido p = cargado(c.turno);
+    // The player's draw picks the ninth of the eleven still in (index 8);
+    // the computer's draws 4.
+    game::elegirObjetivoRuleta(p, [](int n) { return n == 11 ? 8 : -1; }, sorteos({4}));
+    ASSERT_TRUE(p.ruleta.hayObjetivo);
+    const bool propia = c.turno == 1;
+    EXPECT_EQ(propia ? p.ruleta.objetivo : p.ruleta.indiceRival, propia ? 9 : 4);
+    game::aplicarRuleta(p, static_cast<int>(c.r));
+    EXPECT_EQ(p.marcador1, c.gf);
+    EXPECT_EQ(p.marcador2, c.gc);
+    EXPECT_EQ(propia ? p.propias[9].nivel : p.nivel2[4], c.nivel);
+    EXPECT_EQ(propia ? p.propias[9].forma : p.forma2[4], c.forma);
+    EXPECT_EQ(propia ? p.propias[9].expulsado : p.expulsado2[4], c.expulsado);
+  }
+
+  // The player's target is drawn among the cards still in, in indice order,
+  // and a draw of n (the top of the range) is drawn again.
+  game::Partido p = cargado(1);
+  for (int i = 1; i <= 9; ++i) p.propias[static_cast<std::size_t>(i)].expulsado = 1;
+  std::vector<int> pedidos;
+  game::elegirObjetivoRuleta(
+      p, [&, v = std::vector<int>{2, 1}](int n) mutable {
+        pedidos.push_back(n);
+        const int r = v.front();
+        v.erase(v.begin());
+        return r;
+      },
+      sorteos({}));
+  EXPECT_EQ(pedidos, (std::vector<int>{2, 2}));
+  EXPECT_EQ(p.ruleta.objetivo, 11);
+
+  // A sent-off target takes no outcome, but a goal still counts; with every
+  // card gone there is no target at all.
+  game::aplicarRuleta(p, static_cast<int>(Resultado::Bajar));
+  p.propias[11].expulsado = 1;
+  game::aplicarRuleta(p, static_cast<int>(Resultado::Subir));
+  EXPECT_EQ(p.propias[11].nivel, game::bajar({21, 100}).nivel);
+  game::aplicarRuleta(p, static_cast<int>(Resultado::Gol));
+  EXPECT_EQ(p.marcador1, 1);
+  p.propias[10].expulsado = 1;
+  game::elegirObjetivoRuleta(p, [](int) { return 0; }, sorteos({}));
+  EXPECT_FALSE(p.ruleta.hayObjetivo);
+  game::aplicarRuleta(p, static_cast<int>(Resultado::Gol));
+  game::aplicarRuleta(p, -1);  // no sector seen: nothing
+  EXPECT_EQ(p.marcador1, 2);
+  EXPECT_EQ(p.marcador2, 0);
 }
