@@ -40,7 +40,9 @@ struct WebGame {
   platform::SdlApp app{sprites};
   platform::BrowserTextField textField{app.dialog()};
   // The sounds are made in a worker: the first frames do not wait for the music.
-  platform::SdlAudio audio{game::sonidos(), "", std::make_unique<platform::WorkerSoundMaker>(platform::WorkerSoundMaker::scriptUrl())};
+  platform::SdlAudio audio{game::sonidos(), "",
+                           std::make_unique<platform::WorkerSoundMaker>(platform::WorkerSoundMaker::scriptUrl()),
+                           /*deviceLater=*/true};
   platform::FetchHttpClient http;
   platform::BrowserIniStore ini{kSaveFolder};
   platform::SocialStandIn social{kSaveFolder};
@@ -58,11 +60,12 @@ struct WebGame {
 };
 
 // The page's own timing, read by the road test and the benchmark: how long
-// each pass took, when each screen was first drawn and when every sound was
-// made (from navigation).
-EM_JS(void, cartas_frame_timed, (double ms, int room, int entered), {
+// each pass took (and how many pictures it rasterised and texts it laid out
+// for the first time: what makes a pass long), when each screen was first
+// drawn and when every sound was made (from navigation).
+EM_JS(void, cartas_frame_timed, (double ms, int room, int entered, int rasters, int texts), {
   const t = Module.cartasTiming || (Module.cartasTiming = {frames: [], firstRoom: {}});
-  t.frames.push([ms, room]);
+  t.frames.push([ms, room, rasters, texts]);
   if (t.frames.length > 4000) t.frames.splice(0, t.frames.length - 4000);
   if (entered && !(room in t.firstRoom)) t.firstRoom[room] = performance.now();
 });
@@ -82,9 +85,13 @@ EM_JS(void, cartas_expose, (void* game), {
 void pass(void* p) {
   auto* g = static_cast<WebGame*>(p);
   const double start = emscripten_get_now();
+  const platform::SdlCanvas::Stats before = g->app.canvas().stats();
   const bool going = g->app.tick(g->engine);
   const int room = g->engine.room();
-  cartas_frame_timed(emscripten_get_now() - start, room, room != g->lastRoom);
+  const platform::SdlCanvas::Stats after = g->app.canvas().stats();
+  cartas_frame_timed(emscripten_get_now() - start, room, room != g->lastRoom,
+                     static_cast<int>(after.rasterisations - before.rasterisations),
+                     static_cast<int>(after.textMisses - before.textMisses));
   g->lastRoom = room;
   if (!g->soundsMade && !g->audio.loading()) {
     g->soundsMade = true;

@@ -47,12 +47,19 @@ def main():
     try:
         b.open(server.url)
         b.wait(lambda p: p["room"] == R_FACEBOOK, 30, "the offer")
+        # The script takes its own time to see the offer and answer it; the
+        # page notes when the answer came, so that time can be left out.
+        b.js("window.addEventListener('mouseup', () => { window.cartasAnswered = performance.now(); },"
+             " {capture: true, once: true});")
         b.click(*[(o["x"], o["y"]) for o in b.probe()["objects"] if o["type"] == "botonNoFacebook"][0])
         b.wait(lambda p: p["room"] == R_MENU, 30, "the menu")
         time.sleep(1)
         firsts = first_frames(b)
-        print("first visit: first screen drawn %.0f ms after navigation, menu %.0f ms (offer answered at once)"
-              % (firsts[str(R_FACEBOOK)], firsts[str(R_MENU)]))
+        offer, menu, answered = firsts[str(R_FACEBOOK)], firsts[str(R_MENU)], b.js("return window.cartasAnswered")
+        print("first visit: first screen drawn %.0f ms after navigation; menu %.0f ms after the answer, so %.0f ms"
+              " with the offer answered the moment it is drawn (%.0f ms as the script answered it)"
+              % (offer, menu - answered, offer + menu - answered, menu))
+        print("first visit: every sound made %.0f ms after navigation" % b.js("return Module.cartasTiming.soundsMade"))
         print("first visit: %.2f MB transferred" % (transferred(b) / 1e6))
 
         # Later visits: the browser keeps the hashed files; the page is revalidated.
@@ -79,7 +86,12 @@ def main():
              "(function f(t) { Module.cartasTiming.stamps.push(t); if (Module.cartasTiming.stamps.length < 600)"
              " requestAnimationFrame(f); })(performance.now());")
         time.sleep(11)
-        frames = [ms for ms, room in b.js("return Module.cartasTiming.frames") if room == R_MATCH]
+        board = [f for f in b.js("return Module.cartasTiming.frames") if f[1] == R_MATCH]
+        frames = [f[0] for f in board]
+        long_ = [f for f in board if f[0] > 16.7]
+        print("match board in snow, passes over 16.7 ms: %d of %d; of those, with a first rasterisation %d,"
+              " with a first text %d" % (len(long_), len(board), sum(1 for f in long_ if f[2]),
+                                         sum(1 for f in long_ if f[3])))
         stamps = b.js("return Module.cartasTiming.stamps")
         gaps = [b2 - a for a, b2 in zip(stamps, stamps[1:])][1:]
         print("match board in snow, the game's work per frame: " + spread(frames))

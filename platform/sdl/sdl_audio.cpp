@@ -35,19 +35,12 @@ bool SdlAudio::isMusic(std::string_view name) const {
   return false;
 }
 
-SdlAudio::SdlAudio(const SoundSet& set, std::string cacheFolder, std::unique_ptr<SoundMaker> maker)
-    : set_(set), cache_(std::move(cacheFolder), fingerprint(set)), maker_(std::move(maker)) {
-  subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  // No conversions allowed: SDL adapts the device to our format, so the
-  // synthesised samples can be handed over as they are.
-  if (subsystem_ && Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 2048, nullptr, 0) == 0) {
-    open_ = true;
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);
-    Mix_Volume(kMusicChannel, kMusicVolume);
-  } else {
-    std::fprintf(stderr, "cartasfc: no audio device (%s), playing silently\n", SDL_GetError());
-  }
+SdlAudio::SdlAudio(const SoundSet& set, std::string cacheFolder, std::unique_ptr<SoundMaker> maker,
+                   bool deviceLater)
+    : set_(set), deviceLater_(deviceLater), cache_(std::move(cacheFolder), fingerprint(set)),
+      maker_(std::move(maker)) {
+  if (!deviceLater_) openDevice();
+  mayHear_ = open_ || deviceLater_;
   std::vector<std::string> names = order();
   for (const std::string& n : names) sounds_.emplace(n, Sound{});
   remaining_ = static_cast<int>(names.size());
@@ -62,8 +55,23 @@ SdlAudio::SdlAudio(const SoundSet& set, std::string cacheFolder, std::unique_ptr
 #endif
 }
 
+void SdlAudio::openDevice() {
+  deviceLater_ = false;
+  subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  // No conversions allowed: SDL adapts the device to our format, so the
+  // synthesised samples can be handed over as they are.
+  if (subsystem_ && Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 2048, nullptr, 0) == 0) {
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(1);
+    Mix_Volume(kMusicChannel, kMusicVolume);
+  } else {
+    std::fprintf(stderr, "cartasfc: no audio device (%s), playing silently\n", SDL_GetError());
+  }
+}
+
 void SdlAudio::send(const std::string& name) {
-  if (!open_ && isMusic(name)) {
+  if (!mayHear_ && isMusic(name)) {
     made_.push_back(Made{name, {}, 0, false});  // as make() would answer
     return;
   }
@@ -102,7 +110,7 @@ std::vector<std::string> SdlAudio::order() const { return soundNames(set_); }
 SdlAudio::Made SdlAudio::make(const std::string& name) const {
   Made m;
   m.name = name;
-  if (!open_ && isMusic(name)) return m;  // nobody hears it and a loop has no length to keep
+  if (!mayHear_ && isMusic(name)) return m;  // nobody hears it and a loop has no length to keep
   const std::string key = name + "@" + std::to_string(kRate);
   if (auto kept = cache_.read(key)) {
     m.pcm = std::move(*kept);
@@ -131,6 +139,7 @@ void SdlAudio::work(std::vector<std::string> names) {
 }
 
 void SdlAudio::tick() {
+  if (deviceLater_) openDevice();
   if (remaining_ == 0) return;
   std::vector<Made> done;
   if (!onLoop_.empty()) {

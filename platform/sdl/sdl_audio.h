@@ -38,8 +38,11 @@ namespace platform {
 // made on the loop itself, one sound per tick.
 class SdlAudio : public Audio {
  public:
+  // `deviceLater`: the device opens in the first tick(), not here. A browser
+  // takes a good part of a second to make its audio context, which stays mute
+  // until the first touch anyway: the first frame need not wait for it.
   explicit SdlAudio(const SoundSet& set, std::string cacheFolder = "",
-                    std::unique_ptr<SoundMaker> maker = nullptr);
+                    std::unique_ptr<SoundMaker> maker = nullptr, bool deviceLater = false);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -49,7 +52,7 @@ class SdlAudio : public Audio {
   bool isPlaying(std::string_view sound) const override;
   void tick() override;
 
-  bool silent() const { return !open_; }
+  bool silent() const { return !open_ && !deviceLater_; }
   // True while some sound is still being made.
   bool loading() const { return remaining_ > 0; }
   // Sounds known by name (everything the synth makes).
@@ -78,8 +81,12 @@ class SdlAudio : public Audio {
   void start(std::string_view name, Sound& s, bool loop);
 
   SoundSet set_;
+  void openDevice();
+
   bool subsystem_ = false;
   bool open_ = false;
+  bool deviceLater_ = false;  // until the first tick
+  bool mayHear_ = false;      // set before any sound is made, never changed
   DiskCache cache_;
   std::map<std::string, Sound, std::less<>> sounds_;
   std::map<std::string, bool, std::less<>> waiting_;  // asked for before ready -> loop

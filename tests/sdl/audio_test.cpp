@@ -148,14 +148,16 @@ TEST(MixerAudio, SoundsMadeElsewhereStartWhenTheyArriveAndOneThatFailedIsGone) {
   sdltest::headless("dummy");
   std::vector<std::string> asked;
   std::map<std::string, platform::SoundMaker::Done> held;
-  platform::SdlAudio audio(game::sonidos(), "", std::make_unique<HeldMaker>(asked, held));
-  if (audio.silent()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
-  ASSERT_EQ(asked.size(), audio.names().size());
+  // As in a browser: the device opens on the first tick, after the first frame.
+  platform::SdlAudio audio(game::sonidos(), "", std::make_unique<HeldMaker>(asked, held), true);
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(asked.size(), audio.names().size());  // the music too, though no device was open yet
   EXPECT_EQ(asked.front(), "musica1");  // the menu plays it the moment it opens
   EXPECT_EQ(asked.back(), "musicaJuego");
 
   audio.play("musica1", true);
   audio.tick();
+  if (audio.silent()) GTEST_SKIP() << "SDL's dummy audio driver did not open";
   EXPECT_TRUE(audio.isPlaying("musica1"));
   EXPECT_EQ(Mix_Playing(0), 0);  // nothing to play yet, and the loop made nothing itself
   held["musica1"](platform::stereo16Bytes(platform::synthesize(game::sonidos(), "musica1", 44100)));
