@@ -36,7 +36,7 @@ bool alineacionValida(const Cuentas& c);
 Cuentas contar(const Mazo& m);
 
 // Where the list layout puts each card, by indice: a column of the shown page
-// (0..4), kFueraDePagina, or kNoEnLista for lineup and sold cards.
+// (0..4: five cards a page), kFueraDePagina, or kNoEnLista for lineup and sold cards.
 inline constexpr int kPorPagina = 5;
 inline constexpr int kFueraDePagina = -1;
 inline constexpr int kNoEnLista = -2;

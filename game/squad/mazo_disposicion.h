@@ -1,14 +1,14 @@
 #pragma once
 #include <array>
 
+#include "game/squad/mazo.h"
 #include "platform/types.h"
 
 namespace game::mazo {
 
-// The list row along the bottom: five full-size cards a page, 128 px apart.
+// The list row along the bottom: a page of full-size cards, 128 px apart.
 inline constexpr float kFilaLista = 640;
-inline constexpr int kPorPagina = 5;
-inline constexpr std::array<float, kPorPagina> kColumnas{224, 352, 480, 608, 736};
+inline constexpr std::array<float, game::kPorPagina> kColumnas{224, 352, 480, 608, 736};
 // List cards off the shown page wait here, right of the screen.
 inline constexpr float kFueraLista = 2000;
 // The selection marker and its two buttons wait here while nothing is selected.
