@@ -39,7 +39,7 @@ for n in $sizes; do
   fi
   cp "$cache/$n.db" "$work/$n.db"
   CARTAS_ACCESS_VALUE=$access "$server" --port 0 --self-signed "$work/tls-$n" \
-    --database "$work/$n.db" --threads "${THREADS:-4}" --workers 64 --log-level info \
+    --database "$work/$n.db" --threads "${THREADS:-4}" --workers "${WORKERS:-128}" --log-level info \
     --max-connections-per-address 1000 --unknown-ids-per-minute 0 --new-accounts-per-hour 0 \
     2>"$work/server-$n.log" &
   pids="$pids $!"

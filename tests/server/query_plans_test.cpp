@@ -102,8 +102,9 @@ TEST_F(QueryPlans, NoStatementScansATableOrSortsUnboundedRows) {
       // A club's cards are kept together, so its squad is one range of the
       // table rather than a seek per card through a second index.
       if (line.find("club_id=?") != std::string::npos &&
-          (line.find(" cards ") != std::string::npos || line.find(" c ") != std::string::npos))
+          (line.find(" cards ") != std::string::npos || line.find(" c ") != std::string::npos)) {
         EXPECT_NE(line.find("PRIMARY KEY (club_id=?"), std::string::npos) << sql << "\n  " << line;
+      }
       EXPECT_EQ(line.rfind("SCAN", 0), std::string::npos) << sql << "\n  " << line;
       EXPECT_EQ(line.find("TEMP B-TREE"), std::string::npos) << sql << "\n  " << line;
       EXPECT_EQ(line.find("AUTOMATIC"), std::string::npos) << sql << "\n  " << line;

@@ -117,7 +117,7 @@ ClubView GameService::identity(const std::string& pid) {
       w.updateClub(row);
     }
     return viewOf(row);
-  });
+  }, Storage::WriteSize::kBulk);
   if (created && events_) events_->accountCreated();
   return view;
 }

@@ -742,6 +742,7 @@ class Writes final : public Reads, public StoreWriter {
 // of it only after the batch has committed.
 struct Job {
   const std::function<void(StoreWriter&)>* work = nullptr;
+  bool bulk = false;
   std::promise<void> done;
 };
 
@@ -812,13 +813,17 @@ class SqliteStorage final : public Storage {
   }
 
   void write(const std::function<void(StoreWriter&)>& work) override {
+    write(work, WriteSize::kShort);
+  }
+  void write(const std::function<void(StoreWriter&)>& work, WriteSize size) override {
     Job job;
     job.work = &work;
+    job.bulk = size == WriteSize::kBulk;
     auto future = job.done.get_future();
     {
       std::lock_guard lock(mutex_);
       if (stopping_) throw std::runtime_error("storage is shutting down");
-      queue_.push_back(&job);
+      (job.bulk ? bulk_ : short_).push_back(&job);
     }
     wake_.notify_one();
     future.get();
@@ -865,42 +870,74 @@ class SqliteStorage final : public Storage {
 
   // One writer thread commits the queued jobs in batches: one fsync covers
   // every job of the batch, and each job runs in its own savepoint so a
-  // failing job leaves the others intact.
+  // failing job leaves the others intact. Short jobs go first. Bulk jobs
+  // fill the rest of a batch, but once a batch holding short jobs has spent
+  // kBulkShare on bulk ones it commits, so a short write waits behind about
+  // that much bulk work however many bulk jobs are queued. Each batch takes
+  // at least one bulk job, so they are never starved.
+  static constexpr std::size_t kMaxBatch = 128;
+  static constexpr auto kBulkShare = std::chrono::milliseconds(5);
+
+  struct Batch {
+    std::vector<Job*> jobs;
+    bool hasShort = false;
+    bool hasBulk = false;
+    std::chrono::steady_clock::time_point bulkBegan;
+  };
+
+  // The batch's next job, or nullptr when the batch should commit.
+  Job* nextJob(Batch& b) {
+    std::lock_guard lock(mutex_);
+    if (b.jobs.size() >= kMaxBatch) return nullptr;
+    Job* job = nullptr;
+    if (!short_.empty()) {
+      job = short_.front();
+      short_.pop_front();
+      b.hasShort = true;
+    } else if (!bulk_.empty()) {
+      auto now = std::chrono::steady_clock::now();
+      if (b.hasBulk && b.hasShort && now - b.bulkBegan >= kBulkShare) return nullptr;
+      job = bulk_.front();
+      bulk_.pop_front();
+      if (!b.hasBulk) b.bulkBegan = now;
+      b.hasBulk = true;
+    }
+    if (job) b.jobs.push_back(job);
+    return job;
+  }
+
   void writerLoop() {
     Db& db = *writerDb_;
     for (;;) {
-      std::vector<Job*> batch;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        while (!queue_.empty() && batch.size() < 128) {
-          batch.push_back(queue_.front());
-          queue_.pop_front();
-        }
+        wake_.wait(lock, [this] { return stopping_ || !short_.empty() || !bulk_.empty(); });
+        if (short_.empty() && bulk_.empty()) return;
       }
-      std::vector<std::exception_ptr> errors(batch.size());
+      Batch batch;
+      std::vector<std::exception_ptr> errors;
       std::set<std::int64_t> touched;
       auto began = std::chrono::steady_clock::now();
       try {
         db.run("BEGIN IMMEDIATE");
-        for (std::size_t i = 0; i < batch.size(); ++i) {
+        while (Job* job = nextJob(batch)) {
+          errors.emplace_back();
           db.run("SAVEPOINT job");
           try {
             Writes w(db, cache_, touched);
-            (*batch[i]->work)(w);
+            (*job->work)(w);
             db.run("RELEASE job");
           } catch (...) {
-            errors[i] = std::current_exception();
+            errors.back() = std::current_exception();
             db.run("ROLLBACK TO job");
             db.run("RELEASE job");
           }
         }
         db.run("COMMIT");
         if (auto* ev = events_.load())
-          ev->committed(batch.size(), std::chrono::duration<double>(
-                                          std::chrono::steady_clock::now() - began)
-                                          .count());
+          ev->committed(batch.jobs.size(), std::chrono::duration<double>(
+                                               std::chrono::steady_clock::now() - began)
+                                               .count());
       } catch (...) {
         if (auto* ev = events_.load()) ev->failed();
         auto e = std::current_exception();
@@ -908,7 +945,10 @@ class SqliteStorage final : public Storage {
           db.exec("ROLLBACK");
         } catch (...) {
         }
-        for (auto& err : errors) err = e;
+        // A batch that could not even begin fails the first queued job, so
+        // the writer does not spin on a database that refuses it.
+        if (batch.jobs.empty()) nextJob(batch);
+        errors.assign(batch.jobs.size(), e);
       }
       // After the commit and before anyone hears of it.
       cache_.forget(touched);
@@ -917,9 +957,9 @@ class SqliteStorage final : public Storage {
         committed_ = true;
       }
       checkpointWake_.notify_one();
-      for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (errors[i]) batch[i]->done.set_exception(errors[i]);
-        else batch[i]->done.set_value();
+      for (std::size_t i = 0; i < batch.jobs.size(); ++i) {
+        if (errors[i]) batch.jobs[i]->done.set_exception(errors[i]);
+        else batch.jobs[i]->done.set_value();
       }
     }
   }
@@ -954,7 +994,8 @@ class SqliteStorage final : public Storage {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Job*> queue_;
+  std::deque<Job*> short_;
+  std::deque<Job*> bulk_;
   bool stopping_ = false;
   bool committed_ = false;  // since the last checkpoint began
   std::condition_variable checkpointWake_;

@@ -211,6 +211,13 @@ class Storage {
   // Writes from concurrent calls never interleave inside one run.
   virtual void write(const std::function<void(StoreWriter&)>& work) = 0;
 
+  // A bulk write (an account's creation: a club and dozens of cards) may be
+  // run after short writes that arrived later, so that a burst of them does
+  // not hold every other player's purchase. A backend that runs writes side
+  // by side can ignore it, as this default does.
+  enum class WriteSize { kShort, kBulk };
+  virtual void write(const std::function<void(StoreWriter&)>& work, WriteSize) { write(work); }
+
  protected:
   std::atomic<StorageEvents*> events_{nullptr};
 };
@@ -225,10 +232,10 @@ auto readIn(Storage& s, F&& f) {
 }
 
 template <class F>
-auto writeIn(Storage& s, F&& f) {
+auto writeIn(Storage& s, F&& f, Storage::WriteSize size = Storage::WriteSize::kShort) {
   using R = decltype(f(std::declval<StoreWriter&>()));
   std::optional<R> out;
-  s.write([&](StoreWriter& w) { out.emplace(f(w)); });
+  s.write([&](StoreWriter& w) { out.emplace(f(w)); }, size);
   return std::move(*out);
 }
 
