@@ -299,8 +299,8 @@ DELETE FROM match_cards WHERE match_id IN (SELECT id FROM matches WHERE status !
 // taking a computer club's place), so they are kept together: keyed by club,
 // a squad is one seek and one or two pages, where the rowid table put each
 // card a seek of its own away, on pages that at a million accounts are never
-// the same twice. Ids stay as they were and are still given out as the
-// highest plus one.
+// the same twice. Ids stay as they were, and new ones are still the highest
+// plus one.
 constexpr const char* kSchemaV6 = R"SQL(
 CREATE TABLE cards_by_club(
   club_id INTEGER NOT NULL REFERENCES clubs(id),
@@ -627,8 +627,10 @@ class Reads : public virtual StoreReader {
 // whose cards it touched so that the cache can forget them after the commit.
 class Writes final : public Reads, public StoreWriter {
  public:
-  Writes(Db& db, SquadCache& cache, std::set<std::int64_t>& touched)
-      : Reads(db, cache, true), touched_(touched) {}
+  // `nextCardId` is the batch's: 0 until its first card is made. A job rolled
+  // back leaves a gap in the ids, never a repeat.
+  Writes(Db& db, SquadCache& cache, std::set<std::int64_t>& touched, std::int64_t& nextCardId)
+      : Reads(db, cache, true), touched_(touched), nextCardId_(nextCardId) {}
 
   std::int64_t insertLeague() override {
     db_.run("INSERT INTO leagues DEFAULT VALUES");
@@ -671,13 +673,21 @@ class Writes final : public Reads, public StoreWriter {
   }
 
   std::int64_t insertCard(std::int64_t clubId, const CardFace& f, bool lineup) override {
-    auto s = db_.prepareBound(
-        "INSERT INTO cards(club_id, id, level, form, name, pos, weather, price, lineup) "
-        "VALUES(?, (SELECT IFNULL(MAX(id), 0) + 1 FROM cards), ?,?,?,?,?,?,?) RETURNING id",
-        clubId, f.level, f.form, f.name, f.pos, f.weather, f.price, lineup);
-    if (!s->step()) throw std::runtime_error("card insert returned no id");
+    // Counted here rather than asked of the table on each insert: a sign-up
+    // makes up to 170 cards, and an id read back by every insert (a subquery
+    // and RETURNING) cost half of a sign-up's time.
+    if (nextCardId_ == 0) {
+      auto s = db_.prepareBound("SELECT IFNULL(MAX(id), 0) + 1 FROM cards");
+      s->step();
+      nextCardId_ = s->i64(0);
+    }
+    std::int64_t id = nextCardId_;
+    db_.run("INSERT INTO cards(club_id, id, level, form, name, pos, weather, price, lineup) "
+            "VALUES(?,?,?,?,?,?,?,?,?)",
+            clubId, id, f.level, f.form, f.name, f.pos, f.weather, f.price, lineup);
+    ++nextCardId_;
     touched_.insert(clubId);
-    return s->i64(0);
+    return id;
   }
   void setLineup(std::int64_t cardId, bool lineup) override {
     std::int64_t club = clubOfCard(cardId);
@@ -736,6 +746,7 @@ class Writes final : public Reads, public StoreWriter {
     return s->step() ? s->i64(0) : 0;
   }
   std::set<std::int64_t>& touched_;
+  std::int64_t& nextCardId_;
 };
 
 // A write job runs inside the writer's batch transaction; its caller hears
@@ -917,6 +928,7 @@ class SqliteStorage final : public Storage {
       Batch batch;
       std::vector<std::exception_ptr> errors;
       std::set<std::int64_t> touched;
+      std::int64_t nextCardId = 0;
       auto began = std::chrono::steady_clock::now();
       try {
         db.run("BEGIN IMMEDIATE");
@@ -924,7 +936,7 @@ class SqliteStorage final : public Storage {
           errors.emplace_back();
           db.run("SAVEPOINT job");
           try {
-            Writes w(db, cache_, touched);
+            Writes w(db, cache_, touched, nextCardId);
             (*job->work)(w);
             db.run("RELEASE job");
           } catch (...) {
