@@ -160,6 +160,46 @@ TEST_P(GameServiceTest, AChestBeyondTheSquadLimitOrTheCoinsIsRefusedWithoutAChar
   EXPECT_EQ(game().squad("9")->size(), 17u);
 }
 
+// A result stores what its score can earn, whatever it states; a copy
+// changes nothing and is not counted again.
+TEST_P(GameServiceTest, AResultStoresTheRewardItsScoreCanEarn) {
+  struct Case {
+    const char* what;
+    std::int64_t expBefore;
+    MatchResult stated;
+    std::int64_t coins, exp;
+    int level;
+    bool corrected;
+  } cases[] = {
+      // A 2-1 win earns 360 to 420.
+      {"honest", 0, {2, 1, 380, 0, 1, 10380, 0}, 10380, 380, 1, false},
+      {"above the score", 0, {2, 1, 9000, 0, 2, 19000, 1}, 10420, 420, 1, true},
+      {"beyond eight goals", 0, {40, 0, 0, 0, 1, 99000, 0}, 10960, 960, 1, true},
+      {"honest level-up", 2400, {2, 1, 0, 0, 2, 10380, 1}, 10380, 0, 2, false},
+      {"two levels at once", 2400, {2, 1, 0, 0, 3, 10380, 1}, 10380, 0, 2, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = std::to_string(300 + ++n);
+    game().identity(id);
+    store().write([&](StoreWriter& w) {
+      ClubRecord club = *w.clubByPlayer(id);
+      club.exp = c.expBefore;
+      w.updateClub(club);
+    });
+    ASSERT_EQ(game().createMatch(id).outcome, Outcome::kDone);
+    const auto before = game().corrections();
+    EXPECT_EQ(game().finishMatch(id, c.stated), Outcome::kDone);
+    EXPECT_EQ(game().finishMatch(id, c.stated), Outcome::kRepeated);
+    const ClubView club = *game().club(id);
+    EXPECT_EQ(club.coins, c.coins);
+    EXPECT_EQ(club.exp, c.exp);
+    EXPECT_EQ(club.level, c.level);
+    EXPECT_EQ(game().corrections() - before, c.corrected ? 1u : 0u);
+  }
+}
+
 TEST_P(GameServiceTest, AccountsSurviveARestart) {
   ClubView before = game().identity("9");
   game_.reset();
