@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The HTTPS front against nginx, and across network threads.
 #
-#   bench/server/cores.sh BUILD_DIR [SECONDS=5] [ROUNDS=3] [THREADS="1 2 4 8"]
+#   bench/server/cores.sh BUILD_DIR [SECONDS=5] [ROUNDS=5] [THREADS="1 2 4 8"]
 #
 # For each thread count T: one game server with --threads T and one nginx
 # with worker_processes T, both on 127.0.0.1 with the same ECDSA P-256
@@ -11,15 +11,20 @@
 # nginx serves a fixed reply ("ok\n", the same headers as /healthz). Loads,
 # taking turns for ROUNDS rounds: nginx's fixed reply, the server's /healthz,
 # and the squad read (organizarMazo2.php over 2000 accounts at random, from
-# the server's squad memory). Each load is a bounded wrk run with WRK_THREADS
+# the server's squad memory), in the opposite order every other round. The
+# server keeps its metrics (--admin-port), as a deployment would. Each load is
+# a bounded wrk run with WRK_THREADS
 # (default 8) threads and 64 connections. CPU per request is the process's
 # (nginx: master and workers) user+system time over the run divided by its
 # requests. The ratios are taken within a round; medians of rounds are
 # printed. Runs ./scripts/install-bench-deps first (nginx, wrk).
+#
+# BASELINE=/path/to/an/older/cartasfc-server adds that server's /healthz and
+# squad read to every round, for a before/after in the same run.
 set -euo pipefail
 build=${1:?usage: cores.sh BUILD_DIR [SECONDS] [ROUNDS] [THREADS]}
 secs=${2:-5}
-rounds=${3:-3}
+rounds=${3:-5}
 threads_list=${4:-1 2 4 8}
 wrk_threads=${WRK_THREADS:-8}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -51,20 +56,29 @@ cpu() {
   echo "$total"
 }
 
-start_server() {  # threads: sets server_pid, server_port
-  CARTAS_ACCESS_VALUE=$access "$server" --port 0 --self-signed "$work/tls" \
-    --database "$work/server-$1.db" --threads "$1" --workers 64 --log-level info \
+start_server() {  # binary, name, threads: sets server_pid, server_port
+  CARTAS_ACCESS_VALUE=$access "$1" --port 0 --self-signed "$work/tls" \
+    --database "$work/$2-$3.db" --threads "$3" --workers 64 --log-level info --admin-port 0 \
     --max-connections-per-address 2000 --unknown-ids-per-minute 0 --new-accounts-per-hour 0 \
-    2>"$work/server-$1.log" &
+    2>"$work/$2-$3.log" &
   server_pid=$!
   pids+=("$server_pid")
   server_port=
   for _ in $(seq 100); do
-    server_port=$(sed -n 's/.* listening on 127\.0\.0\.1:\([0-9]*\) (https).*/\1/p' "$work/server-$1.log")
+    server_port=$(sed -n 's/.* listening on 127\.0\.0\.1:\([0-9]*\) (https).*/\1/p' "$work/$2-$3.log")
     [ -n "$server_port" ] && break
     sleep 0.1
   done
-  [ -n "$server_port" ] || { echo "the server did not start:" >&2; cat "$work/server-$1.log" >&2; exit 1; }
+  [ -n "$server_port" ] || { echo "$2 did not start:" >&2; cat "$work/$2-$3.log" >&2; exit 1; }
+  # Makes the 2000 accounts (a busy machine may need more than one go), and
+  # fills the squad memory; done once a whole read run finds every squad.
+  local url="https://127.0.0.1:$server_port" tries=0
+  while :; do
+    wrk -t4 -c16 -d3s -s "$here/accounts.lua" "$url/" -- "$access" >/dev/null
+    tries=$((tries + 1))
+    wrk -t4 -c16 -d1s -s "$here/squads.lua" "$url/" -- "$access" | grep -q "Non-2xx" || break
+    [ "$tries" -lt 10 ] || { echo "$2: accounts still missing after $tries tries" >&2; exit 1; }
+  done
 }
 
 start_nginx() {  # threads: sets nginx_pid, nginx_port
@@ -131,19 +145,33 @@ median() { sort -g -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int
 
 for t in $threads_list; do
   echo "threads=$t"
-  start_server "$t"
+  start_server "$server" server "$t"
+  base="https://127.0.0.1:$server_port" main_pid=$server_pid
+  old_pid=
+  if [ -n "${BASELINE:-}" ]; then
+    start_server "$BASELINE" baseline "$t"
+    old="https://127.0.0.1:$server_port" old_pid=$server_pid
+  fi
+  server_pid=$main_pid
   start_nginx "$t"
-  base="https://127.0.0.1:$server_port"
-  wrk -t4 -c16 -d3s -s "$here/accounts.lua" "$base/" -- "$access" >/dev/null
-  wrk -t4 -c16 -d1s -s "$here/squads.lua" "$base/" -- "$access" >/dev/null  # fills the squad memory
   for i in $(seq "$rounds"); do
     echo "  round $i (load average $(cut -d' ' -f1 /proc/loadavg))"
-    load "nginx-$t" "$nginx_pid" "https://127.0.0.1:$nginx_port/healthz"
-    load "healthz-$t" "$server_pid" "$base/healthz"
-    load "squad-$t" "$server_pid" "$base/" squads.lua
+    if [ $((i % 2)) -eq 1 ]; then
+      load "nginx-$t" "$nginx_pid" "https://127.0.0.1:$nginx_port/healthz"
+      load "healthz-$t" "$server_pid" "$base/healthz"
+      load "squad-$t" "$server_pid" "$base/" squads.lua
+    else
+      load "squad-$t" "$server_pid" "$base/" squads.lua
+      load "healthz-$t" "$server_pid" "$base/healthz"
+      load "nginx-$t" "$nginx_pid" "https://127.0.0.1:$nginx_port/healthz"
+    fi
+    if [ -n "$old_pid" ]; then
+      load "old-healthz-$t" "$old_pid" "$old/healthz"
+      load "old-squad-$t" "$old_pid" "$old/" squads.lua
+    fi
   done
-  kill "$server_pid" "$nginx_pid"
-  wait "$server_pid" "$nginx_pid" 2>/dev/null || true
+  kill "$server_pid" "$nginx_pid" $old_pid
+  wait "$server_pid" "$nginx_pid" $old_pid 2>/dev/null || true
   paste "$work/nginx-$t" "$work/healthz-$t" "$work/squad-$t" |
     awk '{ printf "%.3f %.3f\n", $4 / $1, $7 / $1 }' > "$work/ratio-$t"
 done
@@ -155,7 +183,15 @@ for t in $threads_list; do
 done
 first=$(echo "$threads_list" | awk '{ print $1 }')
 last=$(echo "$threads_list" | awk '{ print $NF }')
-for n in nginx healthz squad; do
+if [ -n "${BASELINE:-}" ]; then
+  echo "baseline | healthz req/s (cpu us) | squad req/s (cpu us)"
+  for t in $threads_list; do
+    echo "$t | $(median "$work/old-healthz-$t" 1) ($(median "$work/old-healthz-$t" 2)) | $(median "$work/old-squad-$t" 1) ($(median "$work/old-squad-$t" 2))"
+  done
+fi
+names="nginx healthz squad"
+[ -n "${BASELINE:-}" ] && names="$names old-healthz old-squad"
+for n in $names; do
   awk -v a="$(median "$work/$n-$first" 1)" -v b="$(median "$work/$n-$last" 1)" -v n="$n" -v f="$first" -v l="$last" \
     'BEGIN { printf "%s: %s -> %s threads %.2fx\n", n, f, l, b / a }'
 done

@@ -1,5 +1,7 @@
 #include "query.h"
 
+#include <charconv>
+
 #include <openssl/crypto.h>
 #include <openssl/sha.h>
 #include <unicode/uchar.h>
@@ -158,16 +160,33 @@ std::int64_t TypedQuery::cardNumber(std::string_view key, std::size_t n) const {
   return protocol::numberOf(params_.at(std::string(key) + std::to_string(n)));
 }
 
-void ReplyWriter::put(std::string_view name, protocol::Kind kind, std::string_view value) {
+// Every field is checked against the wire layout; the reply writer runs for
+// each of a squad's 136 fields, so the check stays a few compares.
+void ReplyWriter::expect(std::string_view name, protocol::Kind kind) {
   const auto& layout = endpoint_.record;
-  const protocol::Field& f = layout[fields_ % layout.size()];
-  if (f.name != name || f.kind != kind)
+  const protocol::Field& f = layout[slot_];
+  if (f.kind != kind || f.name != name)
     throw std::logic_error("reply field out of the wire layout: " + std::string(name));
-  if (value.find_first_of("|\r\n") != std::string_view::npos)
-    throw std::logic_error("a stored text would forge a reply field");
+  if (++slot_ == layout.size()) slot_ = 0;
+  ++fields_;
+}
+
+void ReplyWriter::put(std::string_view name, protocol::Kind kind, std::string_view value) {
+  expect(name, kind);
+  for (char c : value)
+    if (c == '|' || c == '\r' || c == '\n')
+      throw std::logic_error("a stored text would forge a reply field");
   out_.append(value);
   out_.push_back('|');
-  ++fields_;
+}
+
+// Digits and a sign only: nothing to check in the value.
+void ReplyWriter::putNumber(std::string_view name, protocol::Kind kind, std::int64_t value) {
+  expect(name, kind);
+  char text[24];
+  auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  out_.append(text, static_cast<std::size_t>(end - text));
+  out_.push_back('|');
 }
 
 ReplyWriter& ReplyWriter::text(std::string_view name, std::string_view value) {
@@ -175,7 +194,7 @@ ReplyWriter& ReplyWriter::text(std::string_view name, std::string_view value) {
   return *this;
 }
 ReplyWriter& ReplyWriter::number(std::string_view name, std::int64_t value) {
-  put(name, protocol::Kind::Number, std::to_string(value));
+  putNumber(name, protocol::Kind::Number, value);
   return *this;
 }
 ReplyWriter& ReplyWriter::id(std::string_view name, std::string_view value) {
@@ -183,7 +202,7 @@ ReplyWriter& ReplyWriter::id(std::string_view name, std::string_view value) {
   return *this;
 }
 ReplyWriter& ReplyWriter::id(std::string_view name, std::int64_t value) {
-  put(name, protocol::Kind::Id, std::to_string(value));
+  putNumber(name, protocol::Kind::Id, value);
   return *this;
 }
 

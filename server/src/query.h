@@ -75,10 +75,13 @@ class ReplyWriter {
   std::string finish();
 
  private:
+  void expect(std::string_view name, protocol::Kind kind);
   void put(std::string_view name, protocol::Kind kind, std::string_view value);
+  void putNumber(std::string_view name, protocol::Kind kind, std::int64_t value);
   const protocol::Endpoint& endpoint_;
   std::string out_;
   std::size_t fields_ = 0;
+  std::size_t slot_ = 0;  // fields_ within the record
 };
 
 }  // namespace server
