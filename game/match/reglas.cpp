@@ -39,6 +39,10 @@ Carta cartaRival(const Partido& p, int i) {
 
 bool partidoTerminado(int turno) { return turno > kUltimoTurno; }
 
+int siguienteFactor(int factor) { return factor == 1 ? 2 : factor == 2 ? 4 : 1; }
+
+int retardo(int factor) { return 60 / factor; }
+
 int nivelInicial(int nivel, int forma, int clima, int tiempo) {
   return escalarPorForma(clima == tiempo ? nivel * 2 : nivel, forma);
 }

@@ -85,6 +85,11 @@ bool atacaJugador(int turno);
 bool posicionQueJuega(bool ataca, int pos);
 bool partidoTerminado(int turno);
 
+// The speed control: each press goes 1, 2, 4 and back to 1; the sequencer
+// waits 60 frames a step at 1 and proportionally less when faster.
+int siguienteFactor(int factor);
+int retardo(int factor);
+
 // A card's level and form as they stand.
 struct Estado {
   int nivel = 0;

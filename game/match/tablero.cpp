@@ -90,25 +90,13 @@ void cronoCartas::onCreate() {
   sprite = "Spr_cronoCartas";
   depth = 40;
   numero = 1;
-  g().velocidad = 60;
+  g().velocidad = retardo(numero);
 }
 
 void cronoCartas::onPress() {
   audio().play("sonidoBien");
-  switch (numero) {
-    case 1:
-      numero = 2;
-      g().velocidad = 30;
-      break;
-    case 2:
-      numero = 4;
-      g().velocidad = 15;
-      break;
-    default:
-      numero = 1;
-      g().velocidad = 60;
-      break;
-  }
+  numero = siguienteFactor(numero);
+  g().velocidad = retardo(numero);
 }
 
 void cronoCartas::onDraw() {
