@@ -20,22 +20,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the server program to its end; returns its exit code and output.
-std::pair<int, std::string> runProgram(const std::vector<std::string>& args,
-                                       const std::vector<std::string>& env) {
+// Runs `program` to its end; returns its exit code and output.
+std::pair<int, std::string> runTool(const std::string& program, const std::vector<std::string>& args,
+                                    const std::vector<std::string>& env) {
   fs::path out = fs::temp_directory_path() / ("cartas-import-" + std::to_string(::getpid()) + ".out");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  std::vector<char*> argv{const_cast<char*>(CARTAS_SERVER_BINARY)}, envp;
+  std::vector<char*> argv{const_cast<char*>(program.c_str())}, envp;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, CARTAS_SERVER_BINARY, &actions, nullptr, argv.data(), envp.data()) != 0)
-    throw std::runtime_error("spawn");
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+    throw std::runtime_error("cannot start " + program);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -44,6 +44,11 @@ std::pair<int, std::string> runProgram(const std::vector<std::string>& args,
   ss << f.rdbuf();
   fs::remove(out);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+}
+
+std::pair<int, std::string> runProgram(const std::vector<std::string>& args,
+                                       const std::vector<std::string>& env) {
+  return runTool(CARTAS_SERVER_BINARY, args, env);
 }
 
 // Everything a player can read, as the server answers it.
@@ -131,6 +136,46 @@ TEST(ImportSqlite, APostgresServerCarriesOnTheSameGame) {
   fs::remove(sqliteCopy);
   fs::remove(sqliteCopy.string() + "-wal");
   fs::remove(sqliteCopy.string() + "-shm");
+}
+
+// The backup and restore that server/README.md gives for PostgreSQL, run as
+// written: a dump taken while a server runs, restored into a new empty
+// database, carries on the same game.
+TEST(BackupAndRestore, APostgresDumpRestoredIntoAnEmptyDatabaseCarriesOnTheGame) {
+  ScratchDatabase live, restored;
+  std::vector<std::string> ids = {newPlayerId(), newPlayerId()};
+  std::map<std::string, std::string> before;
+  fs::path dump = fs::temp_directory_path() / ("cartas-dump-" + std::to_string(::getpid()));
+  auto on = [](const ScratchDatabase& db) {
+    return [&db](server::ServerOptions& o) {
+      o.storage = server::openPostgresStorage(db.url(), 4);
+      o.readsOnWorkers = true;
+    };
+  };
+  {
+    TestServer s(false, on(live));
+    for (const auto& id : ids) ASSERT_EQ(s.call("crearIdentidad", "idJugador=" + id).status, 200);
+    playAMatch(s, ids[0], 2, 1, 10300);
+    ASSERT_EQ(s.call("cofre2", "idJugador=" + ids[1] + "&max=15&min=10&precio=7500").status, 200);
+    for (const auto& id : ids) before[id] = everythingOf(s, id);
+    auto [code, out] = runTool(CARTAS_PG_DUMP, {"-Fc", "-d", live.url(), "-f", dump.string()}, {});
+    ASSERT_EQ(code, 0) << out;
+  }
+  auto [code, out] = runTool(CARTAS_PG_RESTORE, {"-d", restored.url(), dump.string()}, {});
+  ASSERT_EQ(code, 0) << out;
+  fs::remove(dump);
+  TestServer s(false, on(restored));
+  for (const auto& id : ids) EXPECT_EQ(everythingOf(s, id), before[id]) << id;
+  // The copy of the chest bought before the dump is still told apart; new
+  // rows take new ids.
+  EXPECT_EQ(s.call("cofre2", "idJugador=" + ids[1] + "&max=15&min=10&precio=7500").status, 200);
+  EXPECT_EQ(squadOf(s, ids[1]).size(), 18u);
+  EXPECT_EQ(s.call("cofre2", "idJugador=" + ids[1] + "&max=15&min=10&precio=5000").status, 200);
+  EXPECT_EQ(squadOf(s, ids[1]).size(), 19u);
+  playAMatch(s, ids[0], 0, 0, 10400);
+  std::string fresh = newPlayerId();
+  EXPECT_EQ(s.call("crearIdentidad", "idJugador=" + fresh).status, 200);
+  EXPECT_EQ(squadOf(s, fresh).size(), 17u);
 }
 
 }  // namespace
