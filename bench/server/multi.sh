@@ -12,6 +12,12 @@
 # configuration. Each round runs every configuration once (writes then
 # reads), so a passing burst of load from elsewhere on the machine does not
 # land on one configuration only; medians over rounds are reported.
+# Each server stands for a machine of its own: with PIN=1 (the default, when
+# the machine has at least 15 cores) server i runs on core i-1 only,
+# PostgreSQL on cores 4-11 (a database machine larger than each game
+# machine, as deployed) and wrk on 12 and up, so that a second server brings
+# a core of its own, as a second machine would, instead of competing with
+# the first for the same ones. PIN=0 runs everything unpinned.
 # Needs wrk, psql and sqlite3. Environment: CONNECTIONS (PostgreSQL connections per server, default 16),
 # WORKERS (write threads per server, default 64).
 set -eu
@@ -27,6 +33,13 @@ per=100  # accounts per wrk thread
 workers=${WORKERS:-64}
 access=kAlt0
 
+pin=${PIN:-1}
+[ "$(nproc)" -ge 15 ] || pin=0
+on() {  # on CORES: the words that run a command on CORES when pinning
+  [ "$pin" = 1 ] && echo "taskset -c $1" || true
+}
+last=$(($(nproc) - 1))
+
 work=$(mktemp -d)
 pids=
 cleanup() {
@@ -36,7 +49,7 @@ cleanup() {
   [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
-"$root/scripts/pg-cluster" start "$work/pg" --durable
+$(on 4-11) "$root/scripts/pg-cluster" start "$work/pg" --durable
 admin=$(cat "$work/pg/url")
 passfile="$work/pg/pgpass"
 pgport=$(cat "$work/pg/port")
@@ -48,7 +61,7 @@ start_servers() {
   while [ "$i" -lt "$2" ]; do
     i=$((i + 1))
     log="$work/$1.$i.log"
-    CARTAS_ACCESS_VALUE=$access CARTAS_DATABASE=$3 "$server" --port 0 --self-signed "$work/tls" \
+    CARTAS_ACCESS_VALUE=$access CARTAS_DATABASE=$3 $(on "$((i - 1))") "$server" --port 0 --self-signed "$work/tls" \
       --workers "$workers" --db-connections "$conns" --max-connections-per-address 1000 \
       --unknown-ids-per-minute 0 --new-accounts-per-hour 0 \
       --log-level info 2>"$log" &
@@ -74,7 +87,7 @@ load() {
   while [ "$k" -lt 4 ]; do
     idx=$((k % n + 1))
     port=$(eval echo "\${$idx}")
-    wrk -t2 -c32 -d"${secs}s" -s "$here/$script" "https://127.0.0.1:$port/" -- "$access" "$k" "$per" \
+    $(on "12-$last") wrk -t2 -c32 -d"${secs}s" -s "$here/$script" "https://127.0.0.1:$port/" -- "$access" "$k" "$per" \
       > "$work/wrk.$k" 2>&1 &
     wpids="$wpids $!"
     k=$((k + 1))
