@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fonts.h"
 #include "platform/sprites.h"
 #include "platform/types.h"
 
@@ -42,6 +43,15 @@ class Canvas {
   void setVAlign(VAlign v) { valign_ = v; }
   VAlign valign() const { return valign_; }
 
+  // The program's fonts, by the numbers setFont takes; set once, before the
+  // first text. The canvas then starts in the table's first font.
+  virtual void setFonts(FontTable table) {
+    fontTable_ = table;
+    if (!table.empty()) font_ = table.front().id;
+  }
+  FontTable fonts() const { return fontTable_; }
+  const FontSpec& fontSpec(int id) const { return platform::fontSpec(fontTable_, id); }
+
   virtual void beginFrame() = 0;
   virtual void endFrame() = 0;
 
@@ -62,9 +72,10 @@ class Canvas {
   virtual const SpriteInfo& sprite(std::string_view name) = 0;
 
  private:
+  FontTable fontTable_;
   Color color_ = kWhite;
   float alpha_ = 1;
-  int font_ = 2;
+  int font_ = 0;
   HAlign halign_ = HAlign::Left;
   VAlign valign_ = VAlign::Top;
 };

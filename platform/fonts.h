@@ -1,56 +1,29 @@
 #pragma once
+#include <span>
 #include <string_view>
 
 namespace platform {
 
-// The game's font set: numbered fonts and named fonts share one table so that
-// every size decision lives in one place.
+// One of a program's fonts, by the number the canvas's setFont takes.
 struct FontSpec {
   int id;
   std::string_view name;
   int pixelSize;  // at the 1024x768 logical resolution
   bool bold;
-  int smaller = 0;  // the next narrower step of the same font, for a text that does not fit; 0: none
+  int smaller =
+      0;  // the next narrower step of the same font, for a text that does not fit; 0: none
 };
 
-inline constexpr int kFont2 = 2;
-inline constexpr int kFont4 = 4;
-inline constexpr int kFont5 = 5;
-inline constexpr int kFuenteNombre = 10;
-inline constexpr int kFuenteAlineacion = 11;
-inline constexpr int kFuenteAmistoso50 = 12;
-// Narrower steps of the fonts that names are written in, for a name that would
-// not fit its box.
-inline constexpr int kFont2Menor = 20;
-inline constexpr int kFont2Minima = 21;
-inline constexpr int kFont5Menor = 22;
-inline constexpr int kFont5Minima = 23;
-inline constexpr int kFuenteNombreMenor = 24;
-inline constexpr int kFuenteNombreMinima = 25;
-inline constexpr int kFuenteAlineacionMenor = 26;
-inline constexpr int kFuenteAlineacionMinima = 27;
+// A program's fonts; the first is the one a canvas starts in.
+using FontTable = std::span<const FontSpec>;
 
-inline constexpr FontSpec kFontTable[] = {
-    {kFont2, "2", 17, true, kFont2Menor},
-    {kFont4, "4", 34, true},
-    {kFont5, "5", 13, true, kFont5Menor},
-    {kFuenteNombre, "fuenteNombre", 17, true, kFuenteNombreMenor},
-    {kFuenteAlineacion, "fuenteAlineacion", 16, true, kFuenteAlineacionMenor},
-    {kFuenteAmistoso50, "fuenteAmistoso50", 40, true},
-    {kFont2Menor, "2 menor", 14, true, kFont2Minima},
-    {kFont2Minima, "2 minima", 12, true},
-    {kFont5Menor, "5 menor", 11, true, kFont5Minima},
-    {kFont5Minima, "5 minima", 9, true},
-    {kFuenteNombreMenor, "fuenteNombre menor", 14, true, kFuenteNombreMinima},
-    {kFuenteNombreMinima, "fuenteNombre minima", 12, true},
-    {kFuenteAlineacionMenor, "fuenteAlineacion menor", 13, true, kFuenteAlineacionMinima},
-    {kFuenteAlineacionMinima, "fuenteAlineacion minima", 11, true},
-};
-
-inline const FontSpec& fontSpec(int id) {
-  for (const auto& f : kFontTable)
+// The font of that number; the table's first for a number it lacks, and a
+// plain bold face for an empty table.
+inline const FontSpec& fontSpec(FontTable table, int id) {
+  static constexpr FontSpec kPlain{0, "", 16, true};
+  for (const auto& f : table)
     if (f.id == id) return f;
-  return kFontTable[0];
+  return table.empty() ? kPlain : table.front();
 }
 
 }  // namespace platform

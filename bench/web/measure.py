@@ -20,8 +20,9 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 from browser import Browser, GameServer, one  # noqa: E402
+from screens import numbers  # noqa: E402
 
-R_FACEBOOK, R_MENU, R_MATCH = 1, 4, 6
+R_FACEBOOK, R_MENU, R_MATCH = numbers("r_facebook", "r_menu", "r_juegoCartas")
 
 
 def transferred(b):

@@ -1,8 +1,8 @@
 #include "game/account/dialogo_facebook.h"
 
 #include "game/account/facebook_login.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/texto.h"
-#include "platform/fonts.h"
 
 namespace game {
 
@@ -13,22 +13,27 @@ void dialogoFacebook::onDraw() {
   platform::Canvas& c = canvas();
   const platform::Color antes = c.color();
   centrarTexto(c);
-  c.setFont(platform::kFuenteNombre);
+  c.setFont(kFuenteNombre);
   c.setColor(platform::kBlack);
   c.drawText(x, y, kTextoOferta, kSeparacion, kAnchoTexto);
   c.setColor(antes);
   textoColor(c, platform::kScreenWidth / 2.0f, kAlturaAviso, 2, kTextoAviso,
-             platform::Color{255, 255, 0}, platform::kBlack, platform::kFont2);
+             platform::Color{255, 255, 0}, platform::kBlack, kFont2);
 }
 
 botonSiFacebook::botonSiFacebook(Juego& j) : BotonPush(j, "Spr_boton", "sonidoBien") {
   etiqueta = "Acepto";
 }
 
+void botonSiFacebook::onLinked() {
+  no_ = &j.fijo<botonNoFacebook>();
+  oferta_ = &j.fijo<dialogoFacebook>();
+}
+
 void botonSiFacebook::accion() {
   j.crear<FacebookLogin>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
-  if (auto* no = j.buscar<botonNoFacebook>()) no->x = kFueraDeVista;
-  if (auto* d = j.buscar<dialogoFacebook>()) d->x = kFueraDeVista;
+  no_->x = kFueraDeVista;
+  oferta_->x = kFueraDeVista;
   destroy();
 }
 

@@ -23,18 +23,23 @@ class dialogoFacebook : public Objeto {
   static constexpr float kAlturaAviso = 608;
 };
 
-// "Acepto": starts the login and clears the offer away for good.
-class botonSiFacebook : public BotonPush {
- public:
-  explicit botonSiFacebook(Juego& j);
-  void accion() override;
-};
-
 // "Antes muerto": goes on without Facebook.
 class botonNoFacebook : public BotonPush {
  public:
   explicit botonNoFacebook(Juego& j);
   void accion() override;
+};
+
+// "Acepto": starts the login and clears the offer away for good.
+class botonSiFacebook : public BotonPush {
+ public:
+  explicit botonSiFacebook(Juego& j);
+  void onLinked() override;
+  void accion() override;
+
+ private:
+  botonNoFacebook* no_ = nullptr;
+  dialogoFacebook* oferta_ = nullptr;
 };
 
 // Where the accepted offer puts what must no longer be seen or pressed.

@@ -1,8 +1,8 @@
 #include "game/account/facebook_login.h"
 
+#include "game/shell/fuentes.h"
 #include "game/shell/guardado.h"
 #include "game/shell/texto.h"
-#include "platform/fonts.h"
 
 namespace game {
 
@@ -57,8 +57,7 @@ void FacebookLogin::onDraw() {
   const bool conectado = fstatus == platform::LoginState::Authorised;
   textoColor(c, platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f, 0,
              conectado ? "Conectado" : "Intentando conectar con Facebook...",
-             conectado ? platform::Color{0, 255, 0} : platform::kWhite, platform::kBlack,
-             platform::kFont5);
+             conectado ? platform::Color{0, 255, 0} : platform::kWhite, platform::kBlack, kFont5);
 }
 
 nombreFacebook::nombreFacebook(Juego& j) : Objeto(j) {}

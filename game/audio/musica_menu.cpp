@@ -78,7 +78,8 @@ platform::dsp::Stereo musicaMenu(double sr) {
         song.note(Inst::Bass, s0 + 6, 2, root, 0.4, 0.0);
         song.note(Inst::Bass, s0 + 8, 8, root, 0.45, 0.0);
       } else {
-        const int pattern[][3] = {{0, 3, 0}, {3, 1, 0}, {6, 2, 12}, {8, 3, 0}, {11, 1, 0}, {14, 2, 7}};
+        const int pattern[][3] = {{0, 3, 0}, {3, 1, 0},  {6, 2, 12},
+                                  {8, 3, 0}, {11, 1, 0}, {14, 2, 7}};
         for (auto& p : pattern) song.note(Inst::Bass, s0 + p[0], p[1], root + p[2], 0.5, 0.0);
       }
       // Counter arpeggio in eighths, in the lead's second outing.

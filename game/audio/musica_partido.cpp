@@ -77,7 +77,8 @@ platform::dsp::Stereo musicaPartido(double sr) {
         auto t = triad(c, 60);
         for (int k = 2; k < 16; k += 4) {
           for (int q = 0; q < 3; ++q) {
-            song.note(Inst::Stab, s0 + k, 1, t[static_cast<std::size_t>(q)], 0.06, k % 8 == 2 ? 0.4 : -0.4);
+            song.note(Inst::Stab, s0 + k, 1, t[static_cast<std::size_t>(q)], 0.06,
+                      k % 8 == 2 ? 0.4 : -0.4);
           }
         }
       }
@@ -109,7 +110,8 @@ platform::dsp::Stereo musicaPartido(double sr) {
       if (b8 == 0) song.drum(Drum::Crash, s0, 0.25);
       if (last) {  // every section ends in a fill; the last one is longer
         int from16 = sec == 3 ? 8 : 12;
-        for (int k = from16; k < 16; ++k) song.drum(Drum::Snare, s0 + k, 0.22 + 0.035 * (k - from16), 0.0);
+        for (int k = from16; k < 16; ++k)
+          song.drum(Drum::Snare, s0 + k, 0.22 + 0.035 * (k - from16), 0.0);
       }
     }
   }

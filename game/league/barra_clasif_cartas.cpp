@@ -3,7 +3,7 @@
 #include "game/net/direccion.h"
 #include "game/shell/propio.h"
 #include "game/shell/texto.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -44,7 +44,7 @@ void barraClasifCartas::onDraw() {
   const platform::Color antes = c.color();
   centrarTexto(c);
   for (int i = 0; i < 9; ++i) {
-    const TextoCabido t = caber(c, celdas[i].texto, platform::kFuenteNombre, kCaja[i]);
+    const TextoCabido t = caber(c, celdas[i].texto, kFuenteNombre, kCaja[i]);
     c.setFont(t.fuente);
     c.setColor(celdas[i].color);
     c.drawText(x + kColumna[i], y, t.texto);

@@ -4,9 +4,9 @@
 
 #include "game/net/direccion.h"
 #include "game/shell/camiseta.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/propio.h"
 #include "game/shell/texto.h"
-#include "platform/fonts.h"
 
 namespace game {
 
@@ -33,7 +33,7 @@ void barraPartidos::onDraw() {
 
   const platform::Color antes = c.color();
   centrarTexto(c);
-  c.setFont(platform::kFuenteNombre);
+  c.setFont(kFuenteNombre);
   c.setColor(platform::kWhite);
   c.drawText(x + kGuion, y, "-");
   c.setColor(colorGoles(goles1, goles2));
@@ -43,7 +43,7 @@ void barraPartidos::onDraw() {
   c.setColor(platform::kWhite);
   int lado = 0;
   for (const auto& [nx, nombre] : {std::pair{kNombre1, &nombre1}, std::pair{kNombre2, &nombre2}}) {
-    const TextoCabido t = caber(c, *nombre, platform::kFuenteAlineacion, kCajaNombre);
+    const TextoCabido t = caber(c, *nombre, kFuenteAlineacion, kCajaNombre);
     c.setFont(t.fuente);
     c.setColor(++lado == propio ? kOroPropio : platform::kWhite);
     c.drawText(x + nx, y, t.texto);

@@ -3,7 +3,7 @@
 #include "game/league/barra_clasif_cartas.h"
 #include "game/shell/guardado.h"
 #include "game/shell/texto.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -81,7 +81,7 @@ void descargarClasif::dibujar() {
   centrarTexto(canvas());
   for (int i = 0; i < 8; ++i) {
     textoColor(canvas(), kFilaX + barraClasifCartas::kColumna[i + 1], kCabeceraY, 2, kCabeceras[i],
-               platform::kWhite, platform::kBlack, platform::kFont5);
+               platform::kWhite, platform::kBlack, kFont5);
   }
 }
 

@@ -10,7 +10,7 @@
 #include "game/shell/redondeo.h"
 #include "game/shell/texto.h"
 #include "platform/effects.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -160,18 +160,18 @@ void mostrarAnalisis::onDraw() {
   const float izq = x - kAnchoBarra / 2, der = x + kAnchoBarra / 2;
   imagen(c, "Spr_estrellaSimple", 0, izq, y);
   imagen(c, "Spr_estrellaSimple", 0, der, y);
-  textoColor(c, izq, y, 2, std::to_string(nivel), platform::kBlack, platform::kWhite, platform::kFont2);
+  textoColor(c, izq, y, 2, std::to_string(nivel), platform::kBlack, platform::kWhite, kFont2);
   textoColor(c, der, y, 2, std::to_string(nivel + 1), platform::kBlack, platform::kWhite,
-             platform::kFont2);
+             kFont2);
 
   const float yt = y + kAlturaTitulos;
-  textoColor(c, x + kColumnaDefensa, yt, 2, "DEFENSA", platform::kBlack, platform::kWhite, platform::kFont4);
-  textoColor(c, x + kColumnaAtaque, yt, 2, "ATAQUE", platform::kBlack, platform::kWhite, platform::kFont4);
+  textoColor(c, x + kColumnaDefensa, yt, 2, "DEFENSA", platform::kBlack, platform::kWhite, kFont4);
+  textoColor(c, x + kColumnaAtaque, yt, 2, "ATAQUE", platform::kBlack, platform::kWhite, kFont4);
   textoColor(c, x + kColumnaResultado, yt, 2, "RESULTADO", platform::kBlack, platform::kWhite,
-             platform::kFont4);
+             kFont4);
 
   auto linea = [&](int desde, float cx, float cy, const std::string& t) {
-    if (fase >= desde) textoColor(c, cx, cy, 2, t, platform::kWhite, platform::kBlack, platform::kFont2);
+    if (fase >= desde) textoColor(c, cx, cy, 2, t, platform::kWhite, platform::kBlack, kFont2);
   };
   linea(1, x + kColumnaDefensa, y + kAlturaLinea1, jugadas(defensa));
   linea(2, x + kColumnaDefensa, y + kAlturaLinea2,

@@ -7,7 +7,7 @@
 #include "game/shell/paleta.h"
 #include "game/shell/preferencias.h"
 #include "game/shell/texto.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -46,7 +46,7 @@ void consejoPartido::onDraw() {
   c.fillRect({x - kAncho / 2, cy - 22, x + kAncho / 2, cy + 22}, platform::kBlack, 0.7f);
   c.fillRect({x - kAncho / 2, cy - 22, x - kAncho / 2 + 6, cy + 22}, kAmarillo, 0.9f);
   centrarTexto(c);
-  textoColorEnCaja(c, x, cy, 2, t, platform::kWhite, platform::kBlack, platform::kFont2, kAncho - 24);
+  textoColorEnCaja(c, x, cy, 2, t, platform::kWhite, platform::kBlack, kFont2, kAncho - 24);
 }
 
 }  // namespace game

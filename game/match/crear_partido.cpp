@@ -6,7 +6,7 @@
 #include "game/shell/guardado.h"
 #include "game/shell/paleta.h"
 #include "game/shell/texto.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -101,9 +101,9 @@ void camisetaVersus::onDraw() {
   Objeto::onDraw();
   dibujarCamiseta(c, x, y - 70, 1, tipoDisenyo, color1, color2);
   centrarTexto(c);
-  textoColorEnCaja(c, x, y + 80, 2, nombre, platform::kBlack, platform::kWhite, platform::kFont2,
+  textoColorEnCaja(c, x, y + 80, 2, nombre, platform::kBlack, platform::kWhite, kFont2,
                    kCajaNombre);
-  textoColor(c, x, y + 135, 2, numero, platform::kBlack, platform::kWhite, platform::kFont4);
+  textoColor(c, x, y + 135, 2, numero, platform::kBlack, platform::kWhite, kFont4);
 }
 
 }  // namespace game

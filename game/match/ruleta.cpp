@@ -13,7 +13,7 @@
 #include "game/shell/guardado.h"
 #include "game/shell/redondeo.h"
 #include "game/shell/texto.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -202,7 +202,7 @@ void ruletaJuego::dibujarAviso() {
   c.setAlpha(alfa);
   centrarTexto(c);
   textoColor(c, cx, y, 3, textoResultado(avisoResultado), kColores[avisoResultado], platform::kBlack,
-             platform::kFont4);
+             kFont4);
   c.setAlpha(antes);
 }
 

@@ -12,7 +12,7 @@
 #include "game/shell/redondeo.h"
 #include "game/shell/texto.h"
 #include "platform/effects.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -76,9 +76,9 @@ void panelMarcadorPartido::onDraw() {
   centrarTexto(c);
   const float cx = x + 45;
   textoColor(c, cx, y - 23, 0, atacaJugador(turno) ? "ATACAS" : "DEFIENDES", kAmarillo, platform::kBlack,
-             platform::kFuenteAmistoso50);
+             kFuenteAmistoso50);
   textoColor(c, cx, y + 13, 0, std::to_string(marcador1) + " - " + std::to_string(marcador2),
-             kAmarillo, platform::kBlack, platform::kFuenteAmistoso50);
+             kAmarillo, platform::kBlack, kFuenteAmistoso50);
   imagen(c, "Spr_marcadorTurno", turno, cx, y + 47);
 }
 
@@ -103,7 +103,7 @@ void cronoCartas::onDraw() {
   Objeto::onDraw();
   centrarTexto(canvas());
   textoColor(canvas(), x, y + 52, 2, "Acelerar x " + std::to_string(numero), platform::kBlack,
-             kNaranja, platform::kFont5);
+             kNaranja, kFont5);
 }
 
 // --- list button --------------------------------------------------------------
@@ -192,7 +192,7 @@ void botonPelota::onDraw() {
   if (imagenVisible) Objeto::onDraw();
   centrarTexto(canvas());
   textoColor(canvas(), x, y + (pulsado() ? 2.0f : 0.0f), 3, "¡LISTO!", kVerdeListo, platform::kBlack,
-             platform::kFont2);
+             kFont2);
 }
 
 // --- sum stars ----------------------------------------------------------------
@@ -211,7 +211,7 @@ void estrellaSuma::onDraw() {
   Objeto::onDraw();
   centrarTexto(canvas());
   textoColor(canvas(), x, y, 3, std::to_string(suma()), platform::kBlack, platform::kWhite,
-             platform::kFont4);
+             kFont4);
 }
 
 // --- background ---------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/shell/juego.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ class BotonPush : public Objeto {
   std::string etiqueta;  // drawn centred on the button when not empty
   platform::Color colorEtiqueta = platform::kWhite;
   platform::Color contornoEtiqueta = platform::kBlack;
-  int fuenteEtiqueta = platform::kFont2;
+  int fuenteEtiqueta = kFont2;
 };
 
 // A push button whose action is given when it is made.

@@ -1,9 +1,9 @@
 #include "game/shell/camiseta_ne.h"
 
 #include "game/shell/camiseta.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/paleta.h"
 #include "game/shell/texto.h"
-#include "platform/fonts.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ void camisetaNE::onCreate() {
 void camisetaNE::onDraw() {
   dibujarCamiseta(canvas(), x, y, escala, tipoD, color1, color2);
   centrarTexto(canvas());
-  textoColor(canvas(), x, y - 45, 3, nombre, platform::kWhite, platform::kBlack, platform::kFont2);
+  textoColor(canvas(), x, y - 45, 3, nombre, platform::kWhite, platform::kBlack, kFont2);
 }
 
 }  // namespace game

@@ -3,10 +3,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/shell/dialogo.h"
+#include "game/shell/fuentes.h"
+
 namespace game {
 
 Juego::Juego(platform::Engine& engine, Config config)
     : eng(engine), s(engine.services()), cfg(std::move(config)) {
+  // The machine draws in the game's fonts and dresses its dialog as the game's.
+  s.canvas.setFonts(kFuentes);
+  s.dialog.setStyle(estiloDialogo());
   eng.setRoomBuilder([this](int room) {
     if (room >= 0 && room < kNumSalas) catalogo(static_cast<Sala>(room)).poblar(*this);
   });

@@ -1,9 +1,9 @@
 #include "game/shell/menu.h"
 
+#include "game/shell/fuentes.h"
 #include "game/shell/paleta.h"
 #include "game/shell/preferencias.h"
 #include "game/shell/texto.h"
-#include "platform/fonts.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ void botonConsejos::onCreate() {
   BotonPush::onCreate();
   xscale = yscale = kEscala;
   etiqueta = ConsejosVistos::leer(j.s.ini) ? kVerOtraVez : kActivados;
-  fuenteEtiqueta = platform::kFont5;
+  fuenteEtiqueta = kFont5;
 }
 
 void botonConsejos::accion() {
@@ -31,10 +31,10 @@ void botonPartido::onDraw() {
   constexpr float kCentro = platform::kScreenWidth / 2.0f;
   centrarTexto(canvas());
   textoColor(canvas(), kCentro, 544, 2, "El Torneo comenzará en una semana", platform::kWhite,
-             platform::kBlack, platform::kFont2);
+             platform::kBlack, kFont2);
   textoColor(canvas(), kCentro, 608, 2,
              "Además ya no competiréis sólo con hispanos, sino a nivel mundial", kAmarillo,
-             platform::kBlack, platform::kFont2);
+             platform::kBlack, kFont2);
 }
 
 }  // namespace game

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "game/shell/fuentes.h"
 #include "game/shell/guardado.h"
 #include "game/shell/paleta.h"
 #include "game/shell/redondeo.h"
 #include "game/shell/texto.h"
-#include "platform/fonts.h"
 
 namespace game {
 
@@ -32,10 +32,9 @@ void panelMenuInfo::onDraw() {
   canvas().drawSprite(d);
   canvas().setHAlign(platform::HAlign::Left);
   canvas().setVAlign(platform::VAlign::Middle);
-  textoColor(canvas(), x, y, 2, std::to_string(dinero), kNaranja, platform::kBlack,
-             platform::kFont2);
+  textoColor(canvas(), x, y, 2, std::to_string(dinero), kNaranja, platform::kBlack, kFont2);
   textoColor(canvas(), x + kDesdeMonedasANivel, y, 2, std::to_string(nivel), platform::kBlack,
-             platform::kWhite, platform::kFont2);
+             platform::kWhite, kFont2);
 }
 
 platform::Rect panelMenuInfo::bbox() const {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -49,7 +49,7 @@ TextoCabido caber(platform::Canvas& c, std::string_view texto, int fuente, float
   int f = fuente;
   while (true) {
     if (cabe(texto, f)) return {std::string(texto), f};
-    const int menor = platform::fontSpec(f).smaller;
+    const int menor = c.fontSpec(f).smaller;
     if (menor == 0) break;
     f = menor;
   }

@@ -6,7 +6,7 @@
 #include "game/shell/paleta.h"
 #include "game/shell/panel_menu_info.h"
 #include "game/shell/texto.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -44,9 +44,9 @@ void botonCofre::onDraw() {
   // stands below the chest and stays put.
   const float dy = pulsado() ? 2.0f : 0.0f;
   textoColor(c, x, y + dy, 2, std::to_string(precio), puede ? kNaranja : kRojoPrecio, platform::kBlack,
-             platform::kFont2);
+             kFont2);
   textoColor(c, x, y + kBajoRango, 2, std::to_string(nMin) + " - " + std::to_string(nMax),
-             platform::kBlack, platform::kWhite, platform::kFont2);
+             platform::kBlack, platform::kWhite, kFont2);
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 
 #include "game/shell/texto.h"
 #include "game/squad/camiseta_editar.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -84,7 +84,7 @@ void botonNombre::onDialog(const platform::DialogEvent& e) {
 void botonNombre::onDraw() {
   Objeto::onDraw();
   centrarTexto(canvas());
-  textoColorEnCaja(canvas(), x, y, 2, nombre, platform::kWhite, platform::kBlack, platform::kFont2,
+  textoColorEnCaja(canvas(), x, y, 2, nombre, platform::kWhite, platform::kBlack, kFont2,
                    kCaja);
 }
 

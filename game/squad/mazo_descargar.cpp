@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/shell/fuentes.h"
 #include "game/shell/guardado.h"
 #include "game/shell/redondeo.h"
 #include "game/shell/texto.h"
@@ -10,7 +11,6 @@
 #include "game/squad/mazo_disposicion.h"
 #include "game/squad/mazo_fundido.h"
 #include "game/squad/mazo_orden.h"
-#include "platform/fonts.h"
 
 namespace game {
 
@@ -92,7 +92,7 @@ void descargarMazo1::dibujar() {
                             std::to_string(gl.totaldl);
   centrarTexto(canvas());
   textoColor(canvas(), mazo::kContadorX, mazo::kContadorY, 2, texto,
-             alineacionValida(gl) ? platform::kWhite : kRojo, platform::kBlack, platform::kFont4);
+             alineacionValida(gl) ? platform::kWhite : kRojo, platform::kBlack, kFont4);
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "game/shell/paleta.h"
 #include "game/shell/texto.h"
 #include "game/squad/mazo_disposicion.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -37,12 +37,12 @@ void fundidoNegroMazo::onDraw() {
     int fuente;
   };
   const Linea lineas[] = {
-      {150, "Alineación Incorrecta", kRojo, platform::kFont4},
-      {250, "Necesitas 11 jugadores", platform::kWhite, platform::kFont2},
-      {300, "Solo 1 único portero", platform::kWhite, platform::kFont2},
-      {350, "Máximo de 5 jugadores por posición", platform::kWhite, platform::kFont2},
+      {150, "Alineación Incorrecta", kRojo, kFont4},
+      {250, "Necesitas 11 jugadores", platform::kWhite, kFont2},
+      {300, "Solo 1 único portero", platform::kWhite, kFont2},
+      {350, "Máximo de 5 jugadores por posición", platform::kWhite, kFont2},
       {450, "Reiniciando cambios en " + std::to_string(segundos) + " ...", kAmarillo,
-       platform::kFont2},
+       kFont2},
   };
   for (const Linea& l : lineas) textoColor(c, cx, l.y, 1, l.texto, l.color, platform::kBlack, l.fuente);
 }

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/fonts.h"
 
 namespace platform {
 

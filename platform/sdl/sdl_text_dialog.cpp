@@ -5,13 +5,11 @@
 #include <algorithm>
 
 #include "platform/canvas.h"
-#include "platform/fonts.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int kEditFont = kFont2;
 constexpr float kTextInset = 12;
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -125,7 +123,7 @@ bool SdlTextDialog::fits(const std::string& candidate) const {
   }
   if (!lastCanvas_) return candidate.size() < 64;
   float inner = editLine().right - editLine().left - 2 * kTextInset;
-  return lastCanvas_->measureText(candidate, kEditFont).width <= inner;
+  return lastCanvas_->measureText(candidate, style_.font).width <= inner;
 }
 
 void SdlTextDialog::textInput(const std::string& text) {
@@ -216,7 +214,7 @@ std::size_t SdlTextDialog::caretFromX(float x) const {
   std::size_t best = 0;
   float bestDist = 1e9f;
   for (std::size_t i = 0;; i = nextBoundary(text_, i)) {
-    float cx = left + lastCanvas_->measureText(text_.substr(0, i), kEditFont).width;
+    float cx = left + lastCanvas_->measureText(text_.substr(0, i), style_.font).width;
     float d = cx > x ? cx - x : x - cx;
     if (d < bestDist) bestDist = d, best = i;
     if (i >= text_.size()) break;
@@ -232,11 +230,11 @@ void SdlTextDialog::draw(Canvas& c) {
   c.setAlpha(1);
   c.fillRect(Rect{0, 0, kScreenWidth, kScreenHeight}, kBlack, 0.55f);
 
-  if (c.sprite("Spr_panel").frames > 0) {
+  if (!style_.panel.empty() && c.sprite(style_.panel).frames > 0) {
     // The panel art is translucent; over a busy screen the prompt needs a calmer ground.
     c.fillRect(Rect{224, 209, 800, 560}, Color{16, 22, 28}, 0.7f);
     SpriteDraw panel;
-    panel.sprite = "Spr_panel";
+    panel.sprite = style_.panel;
     panel.x = 512;
     panel.y = 384;
     panel.xscale = panel.yscale = 0.75f;
@@ -246,7 +244,7 @@ void SdlTextDialog::draw(Canvas& c) {
     c.fillRect(Rect{216, 201, 808, 568}, Color{34, 44, 54}, 0.95f);
   }
 
-  c.setFont(kFont2);
+  c.setFont(style_.font);
   c.setHAlign(HAlign::Center);
   c.setVAlign(VAlign::Middle);
   c.drawOutlinedText(512, 290, prompt_, 2, kWhite, kBlack);
@@ -255,11 +253,11 @@ void SdlTextDialog::draw(Canvas& c) {
   c.fillRect(line, Color{20, 26, 32}, 1);
   c.fillRect(Rect{line.left + 2, line.top + 2, line.right - 2, line.bottom - 2}, Color{246, 246, 240}, 1);
 
-  c.setFont(kEditFont);
+  c.setFont(style_.font);
   c.setHAlign(HAlign::Left);
   const float tx = line.left + kTextInset, ty = (line.top + line.bottom) / 2;
   if (selected_ && !text_.empty()) {
-    float w = c.measureText(text_, kEditFont).width;
+    float w = c.measureText(text_, style_.font).width;
     c.fillRect(Rect{tx - 2, line.top + 10, tx + w + 2, line.bottom - 10}, Color{60, 120, 220}, 1);
     c.setColor(kWhite);
   } else {
@@ -267,13 +265,13 @@ void SdlTextDialog::draw(Canvas& c) {
   }
   c.drawText(tx, ty, text_);
   if (!selected_ && (blink_ / 30) % 2 == 0) {
-    float cx = tx + c.measureText(text_.substr(0, caret_), kEditFont).width;
+    float cx = tx + c.measureText(text_.substr(0, caret_), style_.font).width;
     c.fillRect(Rect{cx, line.top + 10, cx + 2, line.bottom - 10}, Color{20, 20, 20}, 1);
   }
 
   auto button = [&](const Rect& r, std::string_view sprite, std::string_view label, bool down) {
     float x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    if (c.sprite(sprite).frames > 0) {
+    if (!sprite.empty() && c.sprite(sprite).frames > 0) {
       SpriteDraw b;
       b.sprite = sprite;
       b.frame = down ? 1 : 0;
@@ -284,13 +282,13 @@ void SdlTextDialog::draw(Canvas& c) {
     } else {
       c.fillRect(r, down ? Color{30, 90, 40} : Color{50, 140, 60}, 1);
     }
-    c.setFont(kFont2);
+    c.setFont(style_.font);
     c.setHAlign(HAlign::Center);
     c.setVAlign(VAlign::Middle);
     c.drawOutlinedText(x, y + (down ? 2 : 0), label, 2, kWhite, kBlack);
   };
-  button(okButton(), "Spr_boton", "Aceptar", pressed_ == Button::Ok);
-  button(cancelButton(), "Spr_botonRojo", "Cancelar", pressed_ == Button::Cancel);
+  button(okButton(), style_.okButton, style_.ok, pressed_ == Button::Ok);
+  button(cancelButton(), style_.cancelButton, style_.cancel, pressed_ == Button::Cancel);
 }
 
 }  // namespace platform

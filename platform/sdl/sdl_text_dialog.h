@@ -9,7 +9,7 @@ namespace platform {
 
 // The one-line text input as a modal panel drawn over the screen: the prompt,
 // an edit line with a caret (the default text arrives selected, so typing
-// replaces it), and "Aceptar"/"Cancelar" buttons for mouse and touch. Enter and
+// replaces it), and confirm and cancel buttons for mouse and touch. Enter and
 // Escape answer too. While open it asks SDL for text input, which brings up a
 // phone's on-screen keyboard.
 class SdlTextDialog : public TextDialog {
@@ -18,6 +18,7 @@ class SdlTextDialog : public TextDialog {
   int open(const std::string& prompt, const std::string& defaultText,
            std::size_t maxLetters) override;
   void poll(std::vector<DialogEvent>& out) override;
+  void setStyle(const DialogStyle& style) override { style_ = style; }
   bool isOpen() const override { return open_; }
   bool pointer(const PointerEvent& e) override;
   void textInput(const std::string& text) override;
@@ -55,6 +56,7 @@ class SdlTextDialog : public TextDialog {
   bool fits(const std::string& candidate) const;
   void tellField() const;
 
+  DialogStyle style_;
   bool open_ = false;
   int id_ = 0;
   int next_ = 1;

@@ -69,8 +69,8 @@ class Song {
   void note(Inst inst, int step, int len, int midi, double gain, double pan, double send = 0.0);
   // A held pad chord, panned note by note. Chords repeat bar after bar, so
   // each is summed once into one stereo voice: a third of the mixing.
-  void padChord(int step, int len, const std::array<int, 3>& tones, const std::array<double, 3>& pans,
-                double gain);
+  void padChord(int step, int len, const std::array<int, 3>& tones,
+                const std::array<double, 3>& pans, double gain);
   void drum(Drum d, int step, double gain, double pan = 0.0);
   // Ping-pong echo of everything sent to it, wrapping round the seam.
   void echo(int delaySteps, double feedback, double wet);
@@ -91,11 +91,11 @@ class Song {
   std::map<Drum, Voice> drums_;
 };
 
-void addLine(Song& song, Inst inst, const std::vector<Note>& notes, double gain, double pan, double send,
-             int transpose = 0);
+void addLine(Song& song, Inst inst, const std::vector<Note>& notes, double gain, double pan,
+             double send, int transpose = 0);
 // The line a diatonic third below, within the scale.
-void addHarmony(Song& song, Inst inst, const std::vector<Note>& notes, const std::array<int, 7>& scale,
-                double gain, double pan);
+void addHarmony(Song& song, Inst inst, const std::vector<Note>& notes,
+                const std::array<int, 7>& scale, double gain, double pan);
 // One chord per bar, held, under the pump.
 void addPads(Song& song, const std::vector<Chord>& chords, int fromBar, double gain);
 

@@ -47,7 +47,7 @@ void esperaAviso(const Harness& h) {
   EXPECT_EQ(a->tint, kAmarillo);
   EXPECT_EQ(a->outline, platform::kBlack);
   EXPECT_EQ(a->outlineWidth, 2);
-  EXPECT_EQ(a->font, platform::kFont2);
+  EXPECT_EQ(a->font, game::kFont2);
   EXPECT_EQ(a->halign, platform::HAlign::Center);
 }
 
@@ -61,7 +61,7 @@ TEST(OfertaFacebook, ShowsTheOfferTheWarningAndBothButtons) {
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->kind, testing_support::DrawCall::Kind::Text);
   EXPECT_EQ(o->tint, platform::kBlack);
-  EXPECT_EQ(o->font, platform::kFuenteNombre);
+  EXPECT_EQ(o->font, game::kFuenteNombre);
   EXPECT_EQ(o->wrapWidth, 385);
   EXPECT_EQ(o->lineSep, 25);
   EXPECT_EQ(o->halign, platform::HAlign::Center);
@@ -76,7 +76,7 @@ TEST(OfertaFacebook, ShowsTheOfferTheWarningAndBothButtons) {
     EXPECT_EQ(t->tint, platform::kWhite);
     EXPECT_EQ(t->outline, platform::kBlack);
     EXPECT_EQ(t->outlineWidth, 2);
-    EXPECT_EQ(t->font, platform::kFont2);
+    EXPECT_EQ(t->font, game::kFont2);
     ASSERT_EQ(h.sprites(imagen).size(), 1u) << imagen;
     EXPECT_EQ(h.sprites(imagen)[0].x, t->x);
   }
@@ -157,7 +157,7 @@ TEST(LoginFacebook, PollsEveryThirtyFramesByTheLoginState) {
     const auto* t = h.text(conectado ? "Conectado" : kIntentando);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->tint, conectado ? kVerde : platform::kWhite);
-    EXPECT_EQ(t->font, platform::kFont5);
+    EXPECT_EQ(t->font, game::kFont5);
     EXPECT_EQ(t->outlineWidth, 0);
     EXPECT_EQ(t->x, 512);
     EXPECT_EQ(t->y, 384);

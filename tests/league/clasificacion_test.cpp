@@ -9,7 +9,7 @@
 #include "game/league/botones_partidos.h"
 #include "game/league/descargar_clasif.h"
 #include "game/shell/botones_salida.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 #include "tests/support/harness.h"
 
 using testing_support::DrawCall;
@@ -55,7 +55,7 @@ TEST(Clasificacion, AnEmptyReplyGivesNoRowsButTheHeadings) {
     EXPECT_EQ(t->tint, platform::kWhite);
     EXPECT_EQ(t->outline, platform::kBlack);
     EXPECT_EQ(t->outlineWidth, 2);
-    EXPECT_EQ(t->font, platform::kFont5);
+    EXPECT_EQ(t->font, game::kFont5);
     EXPECT_EQ(t->halign, platform::HAlign::Center);
     EXPECT_EQ(t->valign, platform::VAlign::Middle);
   }
@@ -86,7 +86,7 @@ TEST(Clasificacion, ARowShowsItsNineValuesInTheirColumnsAndColours) {
     ASSERT_TRUE(t.has_value());
     EXPECT_EQ(t->kind, DrawCall::Kind::Text);
     EXPECT_EQ(t->tint, c.color);
-    EXPECT_EQ(t->font, platform::kFuenteNombre);
+    EXPECT_EQ(t->font, game::kFuenteNombre);
     EXPECT_EQ(t->halign, platform::HAlign::Center);
     EXPECT_EQ(t->valign, platform::VAlign::Middle);
   }
@@ -160,7 +160,7 @@ TEST(Clasificacion, TheButtonsLeadToTheListsWithSonidoBienAndTheExitSilentlyToTh
       EXPECT_EQ(t->tint, platform::kBlack);
       EXPECT_EQ(t->outline, platform::kWhite);
       EXPECT_EQ(t->outlineWidth, 2);
-      EXPECT_EQ(t->font, platform::kFont2);
+      EXPECT_EQ(t->font, game::kFont2);
       EXPECT_EQ(b->sprite, "Spr_boton");
     }
     h.clickOn(*b);

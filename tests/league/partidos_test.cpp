@@ -10,7 +10,7 @@
 #include "game/shell/botones_salida.h"
 #include "game/shell/paleta.h"
 #include "game/shell/propio.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 #include "tests/support/harness.h"
 
 using testing_support::DrawCall;
@@ -100,14 +100,14 @@ TEST(Resultados, HomeAndAwayKeepTheScoreSidesWhileThePlayersShirtChangesSide) {
       platform::Color color;
       int fuente;
     } textos[] = {
-        {"2", 350, kVerde, platform::kFuenteNombre},
-        {"-", 380, platform::kWhite, platform::kFuenteNombre},
-        {"1", 410, kRojo, platform::kFuenteNombre},
+        {"2", 350, kVerde, game::kFuenteNombre},
+        {"-", 380, platform::kWhite, game::kFuenteNombre},
+        {"1", 410, kRojo, game::kFuenteNombre},
         // The player's own club is the first of a home record, the second of an away one.
         {"Mi Club", 210, c.lista.sala == game::r_partidosCasa ? game::kOroPropio : platform::kWhite,
-         platform::kFuenteAlineacion},
+         game::kFuenteAlineacion},
         {"Rival FC", 550, c.lista.sala == game::r_partidosFuera ? game::kOroPropio : platform::kWhite,
-         platform::kFuenteAlineacion},
+         game::kFuenteAlineacion},
     };
     for (const auto& t : textos) {
       SCOPED_TRACE(t.texto);

@@ -6,7 +6,7 @@
 #include "game/match/analisis.h"
 #include "game/shell/panel_menu_info.h"
 #include "game/shell/redondeo.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 #include "tests/support/harness.h"
 
 using testing_support::DrawCall;
@@ -136,7 +136,7 @@ TEST(Analisis, TheLinesAppearOneEveryTwentyFramesWithTheirSound) {
       EXPECT_EQ(d->tint, platform::kWhite);
       EXPECT_EQ(d->outline, platform::kBlack);
       EXPECT_EQ(d->outlineWidth, 2);
-      EXPECT_EQ(d->font, platform::kFont2);
+      EXPECT_EQ(d->font, game::kFont2);
       // Sparks in white to grey burst around the new line.
       int chispas = 0;
       for (const auto& p : t.h.effects.particles()) {

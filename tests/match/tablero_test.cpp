@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/paleta.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 #include "tests/match/respuestas.h"
 
 using namespace match_test;
@@ -218,7 +218,7 @@ TEST(Tablero, TheStarsShowTheSumsOfEachSide) {
   EXPECT_EQ(sumaVista(estrellas[0]).text, "0");
   EXPECT_EQ(sumaVista(estrellas[1]).text, "0");
   const DrawCall d = sumaVista(e1);
-  EXPECT_EQ(d.font, platform::kFont4);
+  EXPECT_EQ(d.font, game::kFont4);
   EXPECT_EQ(d.tint, platform::kBlack);
   EXPECT_EQ(d.outline, platform::kWhite);
   EXPECT_EQ(d.outlineWidth, 3);
@@ -263,7 +263,7 @@ TEST(Tablero, TheBallIsReadyOnlyWithBothSlotsFilled) {
   EXPECT_EQ(listo()->tint, (platform::Color{0, 255, 0}));
   EXPECT_EQ(listo()->outline, platform::kBlack);
   EXPECT_EQ(listo()->outlineWidth, 3);
-  EXPECT_EQ(listo()->font, platform::kFont2);
+  EXPECT_EQ(listo()->font, game::kFont2);
   EXPECT_EQ(t.h.sprites("Spr_botonPelota").size(), 1u);
 
   t.h.clickOn(*t.pelota());
@@ -388,7 +388,7 @@ TEST(Tablero, TheSpeedControlStepsOneTwoFourAndBack) {
   auto* crono = t.h.find<game::cronoCartas>();
   const DrawCall* d = t.h.text("Acelerar x 1");
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->font, platform::kFont5);
+  EXPECT_EQ(d->font, game::kFont5);
   EXPECT_EQ(d->outline, (platform::Color{255, 160, 64}));
   EXPECT_EQ(d->tint, platform::kBlack);
   EXPECT_EQ(d->outlineWidth, 2);
@@ -418,7 +418,7 @@ TEST(Tablero, TheScoreboardShowsScoreWeatherTurnAndTheTurnsKind) {
     ASSERT_TRUE(marcador && tipo);
     EXPECT_EQ(t.h.text(turno % 2 ? "DEFIENDES" : "ATACAS"), nullptr);
     for (const auto* d : {marcador, tipo}) {
-      EXPECT_EQ(d->font, platform::kFuenteAmistoso50);
+      EXPECT_EQ(d->font, game::kFuenteAmistoso50);
       EXPECT_EQ(d->tint, (platform::Color{255, 255, 0}));
       EXPECT_EQ(d->halign, platform::HAlign::Center);
     }

@@ -4,7 +4,7 @@
 
 #include "game/match/crear_partido.h"
 #include "game/shell/paleta.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 #include "tests/support/harness.h"
 
 using testing_support::Harness;
@@ -76,14 +76,14 @@ TEST(Versus, TheThirteenFieldsReachThePanelsAndTheSaveFileInOrder) {
   const auto* nombre2 = h.text("Rayo Norte");
   ASSERT_TRUE(nombre1 && nombre2);
   for (const auto* t : {nombre1, nombre2}) {
-    EXPECT_EQ(t->font, platform::kFont2);
+    EXPECT_EQ(t->font, game::kFont2);
     EXPECT_EQ(t->tint, platform::kBlack);
     EXPECT_EQ(t->outline, platform::kWhite);
     EXPECT_EQ(t->outlineWidth, 2);
   }
   EXPECT_LT(nombre1->x, nombre2->x);  // the player's club on the left
   ASSERT_TRUE(h.text("7") && h.text("9"));
-  EXPECT_EQ(h.text("7")->font, platform::kFont4);
+  EXPECT_EQ(h.text("7")->font, game::kFont4);
   EXPECT_NEAR(h.text("7")->x, nombre1->x, 1);
   EXPECT_NEAR(h.text("9")->x, nombre2->x, 1);
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 #include "platform/sdl/sdl_handles.h"
 #include "tests/sdl/sdl_env.h"
 
@@ -54,11 +54,12 @@ TEST_P(OutlinedText, IsTheTextDrawnAtEveryOffsetThenFilled) {
   background(*plain);
   plain->endFrame();
   background(*canvas);
-  canvas->setFont(platform::kFont2);
+  canvas->setFonts(game::kFuentes);
+  canvas->setFont(game::kFont2);
   canvas->drawOutlinedText(x, y, k.text, k.width, k.fill, k.outline);
   canvas->endFrame();
 
-  TTF_Font* font = TTF_OpenFont(platform::findFontFile(true).c_str(), platform::fontSpec(platform::kFont2).pixelSize);
+  TTF_Font* font = TTF_OpenFont(platform::findFontFile(true).c_str(), game::fuente(game::kFont2).pixelSize);
   ASSERT_NE(font, nullptr);
   const platform::SurfacePtr rendered(TTF_RenderUTF8_Blended(font, k.text, SDL_Color{255, 255, 255, 255}));
   ASSERT_NE(rendered, nullptr);

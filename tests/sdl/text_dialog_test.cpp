@@ -2,9 +2,11 @@
 
 #include <vector>
 
-#include "platform/fonts.h"
+#include "game/shell/dialogo.h"
+#include "game/shell/fuentes.h"
 #include "platform/sdl/sdl_text_dialog.h"
 #include "tests/sdl/sdl_env.h"
+#include "tests/support/recording_canvas.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ class TextDialog : public ::testing::Test {
   }
   void SetUp() override {
     canvas = platform::SdlCanvas::offscreen(sprites);
+    canvas->setFonts(game::kFuentes);
+    dialog.setStyle(game::estiloDialogo());
     // A first draw lets the dialog measure its text.
     id = dialog.open("Nombre del equipo: ", "Atletico", 24);
     canvas->beginFrame();
@@ -123,14 +127,56 @@ TEST_F(TextDialog, EscapeCancels) {
 TEST_F(TextDialog, DrawingLeavesTheGamesDrawStateAsItWas) {
   dialog.open("Nombre del equipo: ", "x", 24);
   canvas->setColor(platform::Color{1, 2, 3});
-  canvas->setFont(platform::kFont5);
+  canvas->setFont(game::kFont5);
   canvas->setHAlign(platform::HAlign::Right);
   canvas->beginFrame();
   dialog.draw(*canvas);
   canvas->endFrame();
   EXPECT_EQ(canvas->color(), (platform::Color{1, 2, 3}));
-  EXPECT_EQ(canvas->font(), platform::kFont5);
+  EXPECT_EQ(canvas->font(), game::kFont5);
   EXPECT_EQ(canvas->halign(), platform::HAlign::Right);
+}
+
+// The dialog wears what it is given: the game's labels, font and art, or
+// plain labels on plain panels when nothing dressed it.
+TEST_F(TextDialog, ShowsTheLabelsFontAndArtItIsDressedIn) {
+  struct Case {
+    const char* what;
+    bool dressed;
+    const char *ok, *cancel;
+    int font;
+    std::vector<std::string> art;
+  };
+  const Case cases[] = {
+      {"the game's",
+       true,
+       "Aceptar",
+       "Cancelar",
+       game::kFont2,
+       {"Spr_panel", "Spr_boton", "Spr_botonRojo"}},
+      {"undressed", false, "OK", "Cancel", 0, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    testing_support::RecordingCanvas shown(sprites);
+    platform::SdlTextDialog d;
+    if (k.dressed) d.setStyle(game::estiloDialogo());
+    d.open("Nombre del equipo: ", "Atletico", 24);
+    shown.beginFrame();
+    d.draw(shown);
+    shown.endFrame();
+    std::vector<std::string> art, labels;
+    for (const auto& c : shown.frame()) {
+      if (c.kind == testing_support::DrawCall::Kind::Sprite) art.push_back(c.sprite);
+      if (c.kind == testing_support::DrawCall::Kind::OutlinedText) {
+        labels.push_back(c.text);
+        // Font 0 is no font of the table: a canvas draws it in its first one.
+        EXPECT_EQ(c.font, k.font) << c.text;
+      }
+    }
+    EXPECT_EQ(art, k.art);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Nombre del equipo: ", k.ok, k.cancel}));
+  }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "game/shell/camiseta.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/paleta.h"
-#include "platform/fonts.h"
 #include "tests/support/harness.h"
 
 using game::CaraCarta;
@@ -111,10 +111,10 @@ TEST(CaraCarta, FullSizeFaceDrawsEveryPartInOrder) {
                 {"Spr_fondoCamiseta", 0, 0, 0, 0.6f, k.c1, {}, 0},
                 {"Spr_disenyoCamiseta", 5, 0, 0, 0.6f, k.c2, {}, 0},
                 {"Spr_cartaSup", 2, 0, 0, 1, blanco, {}, 0},
-                {"12", 0, 0, -80, 1, negro, blanco, platform::kFont2},
-                {"Ruiz", 0, 0, -30, 1, negro, blanco, platform::kFont2},
+                {"12", 0, 0, -80, 1, negro, blanco, game::kFont2},
+                {"Ruiz", 0, 0, -30, 1, negro, blanco, game::kFont2},
                 {"Spr_tiempoClima", 1, 0, 25, 1, blanco, {}, 0},
-                {"85", 0, 0, 100, 1, game::kNaranja, negro, platform::kFont2},
+                {"85", 0, 0, 100, 1, game::kNaranja, negro, game::kFont2},
             });
 }
 
@@ -129,10 +129,10 @@ TEST(CaraCarta, LineupSizeFaceDrawsEveryPartInOrder) {
                 {"Spr_fondoCamiseta", 0, 0, 0, 0.3f, k.c1, {}, 0},
                 {"Spr_disenyoCamiseta", 5, 0, 0, 0.3f, k.c2, {}, 0},
                 {"Spr_cartaSup50", 2, 0, 0, 1, blanco, {}, 0},
-                {"12", 0, 0, -40, 1, negro, blanco, platform::kFont5},
-                {"Ruiz", 0, 0, -15, 1, negro, blanco, platform::kFont5},
+                {"12", 0, 0, -40, 1, negro, blanco, game::kFont5},
+                {"Ruiz", 0, 0, -15, 1, negro, blanco, game::kFont5},
                 {"Spr_tiempoClima", 1, 0, 12, 0.5f, blanco, {}, 0},
-                {"85", 0, 0, 50, 1, game::kNaranja, negro, platform::kFont5},
+                {"85", 0, 0, 50, 1, game::kNaranja, negro, game::kFont5},
             });
 }
 
@@ -266,13 +266,13 @@ TEST(CaraCarta, ANameStepsDownItsFontThenIsCutToStayOnItsCard) {
     std::string visto;  // what the card shows
   };
   const Caso casos[] = {
-      {"Ruiz", Variante::Mano, platform::kFont2, "Ruiz"},
-      {"Fermín Argueña", Variante::Mano, platform::kFont2Menor, "Fermín Argueña"},
-      {"Maximiliano Fuentesaúco", Variante::Mano, platform::kFont2Minima, "Maximiliano Fue…"},
-      {"Ruiz", Variante::Alineacion, platform::kFont5, "Ruiz"},
-      {"Carrasco", Variante::Alineacion, platform::kFont5Menor, "Carrasco"},
-      {"Fermín Argueña", Variante::Alineacion, platform::kFont5Minima, "Fermín Ar…"},
-      {"Fuentesaúco", Variante::Mazo, platform::kFont2Menor, "Fuentesaúco 0"},
+      {"Ruiz", Variante::Mano, game::kFont2, "Ruiz"},
+      {"Fermín Argueña", Variante::Mano, game::kFont2Menor, "Fermín Argueña"},
+      {"Maximiliano Fuentesaúco", Variante::Mano, game::kFont2Minima, "Maximiliano Fue…"},
+      {"Ruiz", Variante::Alineacion, game::kFont5, "Ruiz"},
+      {"Carrasco", Variante::Alineacion, game::kFont5Menor, "Carrasco"},
+      {"Fermín Argueña", Variante::Alineacion, game::kFont5Minima, "Fermín Ar…"},
+      {"Fuentesaúco", Variante::Mazo, game::kFont2Menor, "Fuentesaúco 0"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nombre);
@@ -305,7 +305,7 @@ TEST(CaraCarta, ThePriceTagShowsOnlyWhenAsked) {
   EXPECT_EQ(t->tint, game::kNaranja);
   EXPECT_EQ(t->outline, platform::kBlack);
   EXPECT_EQ(t->outlineWidth, 2);
-  EXPECT_EQ(t->font, platform::kFont2);
+  EXPECT_EQ(t->font, game::kFont2);
   EXPECT_EQ(t->halign, platform::HAlign::Center);
   EXPECT_FALSE(buscar(carta(h, k, Variante::Mazo), "$ 1500"));
 }

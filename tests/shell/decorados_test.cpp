@@ -5,8 +5,8 @@
 #include "game/shell/bandera.h"
 #include "game/shell/camiseta_ne.h"
 #include "game/shell/fondo.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/paleta.h"
-#include "platform/fonts.h"
 #include "tests/support/harness.h"
 
 using testing_support::DrawCall;
@@ -34,7 +34,7 @@ TEST(CamisetaNE, DrawsItsFixedShirtWithTheClubNameAbove) {
   EXPECT_FLOAT_EQ(nombre->x, 300);
   EXPECT_FLOAT_EQ(nombre->y, 680 - 45);
   EXPECT_EQ(nombre->outlineWidth, 3);
-  EXPECT_EQ(nombre->font, platform::kFont2);
+  EXPECT_EQ(nombre->font, game::kFont2);
   EXPECT_EQ(nombre->tint, platform::kWhite);
   EXPECT_EQ(nombre->outline, platform::kBlack);
   EXPECT_EQ(nombre->halign, platform::HAlign::Center);

@@ -118,7 +118,7 @@ TEST(MenuPrincipal, TheNewsLinesAreDrawnAfterTheMatchButtonCentredOnTheScreen) {
     EXPECT_EQ(t->tint, l.relleno);
     EXPECT_EQ(t->outline, platform::kBlack);
     EXPECT_EQ(t->outlineWidth, 2);
-    EXPECT_EQ(t->font, platform::kFont2);
+    EXPECT_EQ(t->font, game::kFont2);
     EXPECT_EQ(t->halign, platform::HAlign::Center);
     EXPECT_FLOAT_EQ(t->x, platform::kScreenWidth / 2.0f);
     EXPECT_FLOAT_EQ(t->y, l.y);
@@ -191,7 +191,7 @@ TEST(PanelMenuInfo, ShowsTheCoinsAndLevelOfTheSaveFileOrItsDefaults) {
     EXPECT_FLOAT_EQ(n->y, p->y);
     for (const DrawCall* t : {d, n}) {
       EXPECT_EQ(t->outlineWidth, 2);
-      EXPECT_EQ(t->font, platform::kFont2);
+      EXPECT_EQ(t->font, game::kFont2);
     }
   }
 }

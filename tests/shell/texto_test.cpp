@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 #include "tests/support/harness.h"
 
 using testing_support::DrawCall;
@@ -19,14 +19,14 @@ TEST(TextoColor, RestoresTheColourKeepsTheFontAndUsesTheCallersAlignment) {
     platform::Canvas& cv = h.canvas;
     cv.beginFrame();
     cv.setColor(antes);
-    cv.setFont(platform::kFont4);
+    cv.setFont(game::kFont4);
     cv.setHAlign(platform::HAlign::Right);
     cv.setVAlign(platform::VAlign::Bottom);
-    game::textoColor(cv, 40, 50, c.ancho, "Hola", relleno, contorno, platform::kFont5);
+    game::textoColor(cv, 40, 50, c.ancho, "Hola", relleno, contorno, game::kFont5);
     cv.endFrame();
 
     EXPECT_EQ(cv.color(), antes);
-    EXPECT_EQ(cv.font(), platform::kFont5);
+    EXPECT_EQ(cv.font(), game::kFont5);
     ASSERT_EQ(h.canvas.frame().size(), 1u);
     const DrawCall& t = h.canvas.frame()[0];
     EXPECT_EQ(t.kind, DrawCall::Kind::OutlinedText);
@@ -36,7 +36,7 @@ TEST(TextoColor, RestoresTheColourKeepsTheFontAndUsesTheCallersAlignment) {
     EXPECT_EQ(t.outlineWidth, c.anchoDibujado);
     EXPECT_EQ(t.tint, relleno);
     EXPECT_EQ(t.outline, contorno);
-    EXPECT_EQ(t.font, platform::kFont5);
+    EXPECT_EQ(t.font, game::kFont5);
     EXPECT_EQ(t.halign, platform::HAlign::Right);
     EXPECT_EQ(t.valign, platform::VAlign::Bottom);
   }

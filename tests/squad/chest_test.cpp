@@ -7,9 +7,9 @@
 
 #include "game/match/carta_jugador.h"
 #include "game/shell/botones_salida.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/paleta.h"
 #include "game/squad/boton_cofre.h"
-#include "platform/fonts.h"
 #include "tests/support/harness.h"
 
 using testing_support::DrawCall;
@@ -123,7 +123,7 @@ TEST(TiendaCofres, EachChestShowsItsPriceOnItsFaceAndItsRangeBelow) {
     EXPECT_EQ(rango->outline, platform::kWhite);
     for (const auto& t : {*precio, *rango}) {
       EXPECT_EQ(t.outlineWidth, 2);
-      EXPECT_EQ(t.font, platform::kFont2);
+      EXPECT_EQ(t.font, game::kFont2);
       EXPECT_EQ(t.halign, platform::HAlign::Center);
       EXPECT_EQ(t.valign, platform::VAlign::Middle);
     }

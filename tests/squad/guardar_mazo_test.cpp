@@ -7,7 +7,7 @@
 #include "game/shell/paleta.h"
 #include "game/squad/mazo_guardar.h"
 #include "game/squad/mazo_orden.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 #include "tests/squad/respuestas_mazo.h"
 
 using namespace mazo_test;
@@ -100,11 +100,11 @@ TEST(GuardarMazo, TheNoticeNamesAllThreeRulesOverADarkVeil) {
     platform::Color color;
     int fuente;
   } lineas[] = {
-      {"Alineación Incorrecta", 150, kRojo, platform::kFont4},
-      {"Necesitas 11 jugadores", 250, platform::kWhite, platform::kFont2},
-      {"Solo 1 único portero", 300, platform::kWhite, platform::kFont2},
-      {"Máximo de 5 jugadores por posición", 350, platform::kWhite, platform::kFont2},
-      {"Reiniciando cambios en 8 ...", 450, game::kAmarillo, platform::kFont2},
+      {"Alineación Incorrecta", 150, kRojo, game::kFont4},
+      {"Necesitas 11 jugadores", 250, platform::kWhite, game::kFont2},
+      {"Solo 1 único portero", 300, platform::kWhite, game::kFont2},
+      {"Máximo de 5 jugadores por posición", 350, platform::kWhite, game::kFont2},
+      {"Reiniciando cambios en 8 ...", 450, game::kAmarillo, game::kFont2},
   };
   for (const Linea& l : lineas) {
     const DrawCall* t = h.text(l.texto);

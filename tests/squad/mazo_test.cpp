@@ -6,7 +6,7 @@
 
 #include "game/match/animaciones.h"
 #include "game/shell/paleta.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 #include "tests/squad/respuestas_mazo.h"
 
 using namespace mazo_test;
@@ -95,7 +95,7 @@ TEST(Mazo, EveryRecordBecomesACardInReplyOrderWearingThePlayersShirt) {
   EXPECT_TRUE(textoEn(h, "Pérez & Hijo 0", 224, 610));
   const DrawCall* ruiz = h.text("Ruiz");
   ASSERT_NE(ruiz, nullptr);
-  EXPECT_EQ(ruiz->font, platform::kFont5);
+  EXPECT_EQ(ruiz->font, game::kFont5);
   EXPECT_EQ(h.find<game::descargarMazo1>()->registros, 2);
 }
 
@@ -191,7 +191,7 @@ TEST(Mazo, TheCounterShowsDefendersMidfieldersForwardsWhiteOnlyWhileTheLineupIsV
     const auto c = contador(h);
     ASSERT_TRUE(c) << k.texto;
     EXPECT_EQ(c->text, k.texto);
-    EXPECT_EQ(c->font, platform::kFont4);
+    EXPECT_EQ(c->font, game::kFont4);
     EXPECT_EQ(c->outlineWidth, 2);
     EXPECT_EQ(c->outline, platform::kBlack);
     EXPECT_EQ(c->halign, platform::HAlign::Center);

@@ -10,7 +10,7 @@
 #include "game/squad/boton_salir_camiseta.h"
 #include "game/squad/camiseta_editar.h"
 #include "game/squad/descargar_camiseta.h"
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 #include "tests/support/harness.h"
 
 using testing_support::DrawCall;
@@ -110,7 +110,7 @@ TEST(EditorCamiseta, TheReplyFillsTheEditorAndTheLoaderGoes) {
   EXPECT_EQ(nombre->tint, platform::kWhite);
   EXPECT_EQ(nombre->outline, platform::kBlack);
   EXPECT_EQ(nombre->outlineWidth, 2);
-  EXPECT_EQ(nombre->font, platform::kFont2);
+  EXPECT_EQ(nombre->font, game::kFont2);
   EXPECT_EQ(nombre->x, h.find<game::botonNombre>()->x);
 }
 

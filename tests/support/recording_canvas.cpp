@@ -1,6 +1,6 @@
 #include "tests/support/recording_canvas.h"
 
-#include "platform/fonts.h"
+#include "game/shell/fuentes.h"
 
 namespace testing_support {
 
@@ -67,7 +67,7 @@ void RecordingCanvas::drawOutlinedText(float x, float y, std::string_view text, 
 platform::TextSize RecordingCanvas::measureText(std::string_view text, int font, float lineSep,
                                                 float wrapWidth) {
   // A plain estimate: headless runs have no glyphs, and nothing asserts on widths.
-  float px = static_cast<float>(platform::fontSpec(font).pixelSize);
+  float px = static_cast<float>(fontSpec(font).pixelSize);
   std::size_t letters = 0;
   for (unsigned char ch : text)
     if ((ch & 0xC0) != 0x80) ++letters;  // UTF-8: count characters, not bytes

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/fuentes.h"
 #include "platform/canvas.h"
 #include "platform/sprites.h"
 
@@ -30,7 +31,10 @@ struct DrawCall {
 // Keeps every draw call of the last complete frame.
 class RecordingCanvas : public platform::Canvas {
  public:
-  explicit RecordingCanvas(const platform::SpriteCatalog& sprites) : sprites_(sprites) {}
+  // In the game's fonts from the start, for tests that draw without a game.
+  explicit RecordingCanvas(const platform::SpriteCatalog& sprites) : sprites_(sprites) {
+    setFonts(game::kFuentes);
+  }
 
   void beginFrame() override { current_.clear(); }
   void endFrame() override { last_ = current_; }

@@ -18,9 +18,10 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, GameServer, find, ini_value, one  # noqa: E402
+from screens import numbers  # noqa: E402
 
-# Screens, in the order the game numbers them.
-R_FACEBOOK, R_MENU, R_VERSUS, R_MATCH, R_ANALYSIS, R_CAMISETAS, R_CLASIFICACION = 1, 4, 5, 6, 7, 13, 15
+R_FACEBOOK, R_MENU, R_VERSUS, R_MATCH, R_ANALYSIS, R_CAMISETAS, R_CLASIFICACION = numbers(
+    "r_facebook", "r_menu", "r_versus", "r_juegoCartas", "r_analisis", "r_camisetas", "r_clasificacion")
 SAVE = "set.vkz"
 
 

@@ -67,6 +67,10 @@ class TeeCanvas : public platform::Canvas {
     return inner_.measureText(text, font, lineSep, wrapWidth);
   }
   const platform::SpriteInfo& sprite(std::string_view name) override { return inner_.sprite(name); }
+  void setFonts(platform::FontTable table) override {
+    Canvas::setFonts(table);
+    inner_.setFonts(table);
+  }
 
  private:
   void sync();
