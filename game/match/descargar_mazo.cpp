@@ -13,6 +13,17 @@ namespace game {
 
 namespace {
 constexpr const EntradaIndice& kFila = fila("descargarMazo");
+
+// One card record of the match reply, its level as downloaded.
+Carta leerCarta(LectorRegistros& l) {
+  Carta c;
+  c.nivel = l.entero("nivel");
+  c.forma = l.entero("forma");
+  c.nombre = l.texto("nombre");
+  c.pos = l.entero("pos");
+  c.clima = l.entero("clima");
+  return c;
+}
 }  // namespace
 
 descargarMazo::descargarMazo(Juego& j) : Controlador(j, std::string(kFila.nombre), kFila.limite) {}
@@ -39,25 +50,13 @@ void descargarMazo::atenderRespuesta() {
   LectorRegistros l = lector();
   const int tiempo = g().tiempo;
   for (int i = 1; i <= 11; ++i) {
-    const int nivel = l.entero("nivel");
-    const int forma = l.entero("forma");
-    std::string nombre = l.texto("nombre");
-    const int pos = l.entero("pos");
-    const int clima = l.entero("clima");
-    cargarPropia(*this, i, nivel, forma, std::move(nombre), pos, clima, tiempo);
+    cargarPropia(*this, i, leerCarta(l), tiempo);
     auto* c = j.crear<cartaJugador>(disposicion::kFueraX, disposicion::kManoY, *this, i);
-    c->imageIndex = static_cast<float>(pos - 1);
+    c->imageIndex = static_cast<float>(c->pos - 1);
   }
   mostrarMano(1);
 
-  for (int i = 1; i <= 11; ++i) {
-    const int nivel = l.entero("nivel");
-    const int forma = l.entero("forma");
-    std::string nombre = l.texto("nombre");
-    const int pos = l.entero("pos");
-    const int clima = l.entero("clima");
-    cargarRival(*this, i, nivel, forma, std::move(nombre), pos, clima, tiempo);
-  }
+  for (int i = 1; i <= 11; ++i) cargarRival(*this, i, leerCarta(l), tiempo);
 
   pelota_ = j.crear<botonPelota>(disposicion::kPelotaX, disposicion::kPelotaY, *this);
 

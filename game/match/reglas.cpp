@@ -92,27 +92,24 @@ int objetivoRival(const Partido& p, const Sorteo& sacar) {
   return i;
 }
 
-void cargarPropia(Partido& p, int i, int nivel, int forma, std::string nombre, int pos, int clima,
-                  int tiempo) {
-  CartaPartido& c = p.propias[static_cast<std::size_t>(i)];
-  c = CartaPartido{};
-  c.vestir(p.camiseta1);
-  c.indice = i;
-  c.nombre = std::move(nombre);
-  c.pos = pos;
-  c.clima = clima;
-  c.forma = c.formaMax = forma;
-  c.nivelMax = clima == tiempo ? 2 * nivel : nivel;
-  c.nivel = nivelInicial(nivel, forma, clima, tiempo);
+void cargarPropia(Partido& p, int i, Carta c, int tiempo) {
+  CartaPartido& k = p.propias[static_cast<std::size_t>(i)];
+  k = CartaPartido{};
+  k.carta() = std::move(c);
+  k.vestir(p.camiseta1);
+  k.indice = i;
+  k.estado = 0;
+  k.formaMax = k.forma;
+  k.nivelMax = k.clima == tiempo ? 2 * k.nivel : k.nivel;
+  k.nivel = nivelInicial(k.nivel, k.forma, k.clima, tiempo);
 }
 
-void cargarRival(Partido& p, int i, int nivel, int forma, std::string nombre, int pos, int clima,
-                 int tiempo) {
-  p.nombre2[i] = std::move(nombre);
-  p.pos2[i] = pos;
-  p.clima2[i] = clima;
-  p.forma2[i] = p.formaMax2[i] = forma;
-  p.nivel2[i] = p.nivelMax2[i] = nivelInicial(nivel, forma, clima, tiempo);
+void cargarRival(Partido& p, int i, const Carta& c, int tiempo) {
+  p.nombre2[i] = c.nombre;
+  p.pos2[i] = c.pos;
+  p.clima2[i] = c.clima;
+  p.forma2[i] = p.formaMax2[i] = c.forma;
+  p.nivel2[i] = p.nivelMax2[i] = nivelInicial(c.nivel, c.forma, c.clima, tiempo);
   p.expulsado2[i] = 0;
 }
 

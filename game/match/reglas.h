@@ -127,12 +127,11 @@ int elegirRival(const Partido& p, int excluida, const Sorteo& sacar);
 // 0 when all are.
 int objetivoRival(const Partido& p, const Sorteo& sacar);
 
-// The download: card i of each lineup. The player's top level is the
-// weather-doubled level before form; the opponent's is the level it starts with.
-void cargarPropia(Partido& p, int i, int nivel, int forma, std::string nombre, int pos, int clima,
-                  int tiempo);
-void cargarRival(Partido& p, int i, int nivel, int forma, std::string nombre, int pos, int clima,
-                 int tiempo);
+// The download: card i of each lineup, as the reply carries it (level as
+// downloaded). The player's top level is the weather-doubled level before
+// form; the opponent's is the level it starts with.
+void cargarPropia(Partido& p, int i, Carta c, int tiempo);
+void cargarRival(Partido& p, int i, const Carta& c, int tiempo);
 
 // The hand. It only shows the turn's positions: a request for another
 // position gives the turn's first one.

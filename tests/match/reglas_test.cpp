@@ -161,8 +161,14 @@ game::Partido cargado(int turno) {
   p.turno = turno;
   for (int i = 1; i <= 11; ++i) {
     const int pos = kNormal[static_cast<std::size_t>(i - 1)];
-    game::cargarPropia(p, i, 10 + i, 100, "J" + std::to_string(i), pos, 0, 1);
-    game::cargarRival(p, i, 30 + i, 100, "R" + std::to_string(i), pos, 0, 1);
+    game::Carta c;
+    c.nivel = 10 + i;
+    c.nombre = "J" + std::to_string(i);
+    c.pos = pos;
+    game::cargarPropia(p, i, c, 1);
+    c.nivel = 30 + i;
+    c.nombre = "R" + std::to_string(i);
+    game::cargarRival(p, i, c, 1);
   }
   return p;
 }
