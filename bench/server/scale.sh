@@ -9,7 +9,8 @@
 #
 # Seeds are kept under ${XDG_CACHE_HOME:-$HOME/.cache}/cartasfc/ keyed by the
 # seeder's source and the schema version, and copied for each run (the run writes
-# to its copy). MODES picks some of the loads (default all).
+# to its copy). MODES picks some of the loads (default all), ROUNDS=N repeats
+# them and reports medians, WORKERS and THREADS set the server's threads.
 set -eu
 build=${1:?usage: scale.sh BUILD_DIR [SECONDS] [SIZES]}
 secs=${2:-5}
@@ -77,15 +78,34 @@ measure() {  # size, mode, wrk threads, connections
     END { printf "%-9s %8s %9.0f %10.1f %9.2f %6d\n", m, n, rps, (c1 - c0) * 1e6 / reqs, p99, bad }'
 }
 
+# ROUNDS=N measures every load on every size N times, interleaved, and the
+# table below takes each figure's median: on a shared machine one round can
+# land on a busy moment.
 echo "mode      accounts     req/s  cpu_us/req   p99_ms  non2xx"
-for mode in ${MODES:-login squad shirt table home away social chest saveshirt savesquad match signup}; do
-  for n in $sizes; do
-    case $mode in
-      match|savesquad) measure "$n" "$mode" 16 16 ;;  # one connection per thread: a flow
-      *) measure "$n" "$mode" 8 64 ;;
-    esac
+for round in $(seq "${ROUNDS:-1}"); do
+  for mode in ${MODES:-login squad shirt table home away social chest saveshirt savesquad match signup}; do
+    for n in $sizes; do
+      case $mode in
+        match|savesquad) measure "$n" "$mode" 16 16 ;;  # one connection per thread: a flow
+        *) measure "$n" "$mode" 8 64 ;;
+      esac
+    done
   done
-done | tee "$work/table"
+done | tee "$work/rounds"
+median() {  # column: the median of that column per load and size, one line each
+  sort -k1,1 -k2,2n -k"$1","$1"n "$work/rounds" | awk -v c="$1" '
+    { key = $1 " " $2; v[key, ++n[key]] = $c; if (!(key in seen)) { seen[key] = 1; order[++k] = key } }
+    END { for (i = 1; i <= k; ++i) { key = order[i]; print key, v[key, int((n[key] + 1) / 2)] } }'
+}
+if [ "${ROUNDS:-1}" -gt 1 ]; then
+  echo
+  echo "medians of $ROUNDS rounds:"
+  median 3 > "$work/m3"; median 4 > "$work/m4"; median 5 > "$work/m5"; median 6 > "$work/m6"
+  paste -d' ' "$work/m3" "$work/m4" "$work/m5" "$work/m6" |
+    awk '{ printf "%-9s %8s %9.0f %10.1f %9.2f %6d\n", $1, $2, $3, $6, $9, $12 }' | tee "$work/table"
+else
+  cp "$work/rounds" "$work/table"
+fi
 
 echo
 [ -n "${NO_BURST:-}" ] || echo "chest purchases (8 connections) during bursts of 100 sign-ups:"
