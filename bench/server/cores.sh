@@ -19,6 +19,9 @@
 # requests. The ratios are taken within a round; medians of rounds are
 # printed. Runs ./scripts/install-bench-deps first (nginx, wrk).
 #
+# PIN=1 keeps the servers on cores 0..T-1 and wrk on the others (taskset), so
+# that the load generator does not take the servers' cores.
+#
 # BASELINE=/path/to/an/older/cartasfc-server adds that server's /healthz and
 # squad read to every round, for a before/after in the same run.
 set -euo pipefail
@@ -56,8 +59,18 @@ cpu() {
   echo "$total"
 }
 
+# taskset prefixes for the servers and for wrk, set per thread count.
+server_cpus=()
+wrk_cpus=()
+pin() {  # threads
+  if [ -n "${PIN:-}" ] && [ "$1" -lt "$(nproc)" ]; then
+    server_cpus=(taskset -c "0-$(($1 - 1))")
+    wrk_cpus=(taskset -c "$1-$(($(nproc) - 1))")
+  fi
+}
+
 start_server() {  # binary, name, threads: sets server_pid, server_port
-  CARTAS_ACCESS_VALUE=$access "$1" --port 0 --self-signed "$work/tls" \
+  CARTAS_ACCESS_VALUE=$access "${server_cpus[@]}" "$1" --port 0 --self-signed "$work/tls" \
     --database "$work/$2-$3.db" --threads "$3" --workers 64 --log-level info --admin-port 0 \
     --max-connections-per-address 2000 --unknown-ids-per-minute 0 --new-accounts-per-hour 0 \
     2>"$work/$2-$3.log" &
@@ -111,7 +124,7 @@ http {
   }
 }
 CONF
-  "$nginx" -c "$d/nginx.conf" -e "$d/error.log" &
+  "${server_cpus[@]}" "$nginx" -c "$d/nginx.conf" -e "$d/error.log" &
   nginx_pid=$!
   pids+=("$nginx_pid")
   for _ in $(seq 100); do
@@ -125,9 +138,9 @@ load() {  # file, pid, url, [script]: appends "req/s cpu_us_per_request p99_ms"
   local file=$1 pid=$2 url=$3 script=${4:-} before after out rps n us p99 bad
   before=$(cpu "$pid")
   if [ -n "$script" ]; then
-    out=$(wrk -t"$wrk_threads" -c64 -d"${secs}s" --latency -s "$here/$script" "$url" -- "$access")
+    out=$("${wrk_cpus[@]}" wrk -t"$wrk_threads" -c64 -d"${secs}s" --latency -s "$here/$script" "$url" -- "$access")
   else
-    out=$(wrk -t"$wrk_threads" -c64 -d"${secs}s" --latency "$url")
+    out=$("${wrk_cpus[@]}" wrk -t"$wrk_threads" -c64 -d"${secs}s" --latency "$url")
   fi
   after=$(cpu "$pid")
   rps=$(echo "$out" | awk '/Requests\/sec/ { print $2 }')
@@ -145,6 +158,7 @@ median() { sort -g -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int
 
 for t in $threads_list; do
   echo "threads=$t"
+  pin "$t"
   start_server "$server" server "$t"
   base="https://127.0.0.1:$server_port" main_pid=$server_pid
   old_pid=
