@@ -78,8 +78,28 @@ ScratchDatabase::~ScratchDatabase() {
   }
 }
 
-std::string ScratchDatabase::scalar(const std::string& sql) const {
-  Conn c = connect(url_);
+std::string ScratchDatabase::scalar(const std::string& sql) const { return postgresScalar(url_, sql); }
+
+std::string postgresSnapshot(const std::string& url) {
+  std::string tables = postgresScalar(
+      url, "SELECT string_agg(table_name, ' ' ORDER BY table_name) FROM information_schema.tables "
+           "WHERE table_schema = 'public'");
+  std::string out;
+  std::size_t at = 0;
+  while (at < tables.size()) {
+    std::size_t end = tables.find(' ', at);
+    if (end == std::string::npos) end = tables.size();
+    std::string t = tables.substr(at, end - at);
+    at = end + 1;
+    out += "[" + t + "]\n" +
+           postgresScalar(url, "SELECT string_agg(r::text, E'\\n' ORDER BY r::text) FROM \"" + t + "\" r") +
+           "\n";
+  }
+  return out;
+}
+
+std::string postgresScalar(const std::string& url, const std::string& sql) {
+  Conn c = connect(url);
   PGresult* r = PQexec(c.get(), sql.c_str());
   std::string out;
   if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {

@@ -14,6 +14,12 @@ std::string postgresAdminUrl();
 // A new empty database on the cluster, left for the cluster's end to remove.
 std::string createScratchDatabase();
 
+// First column of the first row of `sql` on the database at `url`, "" when
+// there is none (or `sql` is a command).
+std::string postgresScalar(const std::string& url, const std::string& sql);
+// Every row of every table of the database at `url`, in a fixed order.
+std::string postgresSnapshot(const std::string& url);
+
 // A database of its own, dropped again when this goes.
 class ScratchDatabase {
  public:

@@ -7,6 +7,8 @@
 #include <map>
 #include <thread>
 
+#include "cartas/server/postgres_storage.h"
+#include "pg_cluster.h"
 #include "support.h"
 
 using namespace testing_server;
@@ -134,20 +136,7 @@ const std::vector<ResendCase>& cases() {
   return all;
 }
 
-class Resend : public ::testing::TestWithParam<ResendCase> {
- protected:
-  static void SetUpTestSuite() { server_ = new TestServer(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  static TestServer* server_;
-};
-TestServer* Resend::server_ = nullptr;
-
-TEST_P(Resend, OneAfterTheOtherHasOneEffect) {
-  const ResendCase& c = GetParam();
-  const TestServer& s = *server_;
+void oneAfterTheOtherHasOneEffect(const TestServer& s, const ResendCase& c) {
   std::string id = newPlayerId();
   std::string query = c.prepare(s, id);
   Response first = s.call(c.endpoint, query);
@@ -162,9 +151,7 @@ TEST_P(Resend, OneAfterTheOtherHasOneEffect) {
   EXPECT_EQ(s.snapshot(), state);
 }
 
-TEST_P(Resend, ConcurrentCopiesHaveOneEffect) {
-  const ResendCase& c = GetParam();
-  const TestServer& s = *server_;
+void concurrentCopiesHaveOneEffect(const TestServer& s, const ResendCase& c) {
   std::string id = newPlayerId();
   std::string query = c.prepare(s, id);
   constexpr int kCopies = 8;
@@ -183,13 +170,58 @@ TEST_P(Resend, ConcurrentCopiesHaveOneEffect) {
   EXPECT_EQ(s.snapshot(), state);
 }
 
-INSTANTIATE_TEST_SUITE_P(WriteEndpoints, Resend, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<ResendCase>& info) {
-                           std::string n;
-                           for (char ch : std::string(info.param.name))
-                             if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-                           return n;
-                         });
+class Resend : public ::testing::TestWithParam<ResendCase> {
+ protected:
+  static void SetUpTestSuite() { server_ = new TestServer(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  static TestServer* server_;
+};
+TestServer* Resend::server_ = nullptr;
+
+TEST_P(Resend, OneAfterTheOtherHasOneEffect) { oneAfterTheOtherHasOneEffect(*server_, GetParam()); }
+TEST_P(Resend, ConcurrentCopiesHaveOneEffect) { concurrentCopiesHaveOneEffect(*server_, GetParam()); }
+
+// The same on PostgreSQL, where concurrent copies race in separate
+// transactions instead of queueing for one writer.
+class ResendOnPostgres : public ::testing::TestWithParam<ResendCase> {
+ protected:
+  static void SetUpTestSuite() {
+    db_ = new ScratchDatabase();
+    server_ = new TestServer(false, [](server::ServerOptions& o) {
+      o.storage = server::openPostgresStorage(db_->url(), 8);
+      o.readsOnWorkers = true;
+    });
+    server_->readPostgresAt(db_->url());
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+    delete db_;
+    db_ = nullptr;
+  }
+  static ScratchDatabase* db_;
+  static TestServer* server_;
+};
+ScratchDatabase* ResendOnPostgres::db_ = nullptr;
+TestServer* ResendOnPostgres::server_ = nullptr;
+
+TEST_P(ResendOnPostgres, OneAfterTheOtherHasOneEffect) { oneAfterTheOtherHasOneEffect(*server_, GetParam()); }
+TEST_P(ResendOnPostgres, ConcurrentCopiesHaveOneEffect) {
+  concurrentCopiesHaveOneEffect(*server_, GetParam());
+}
+
+std::string caseName(const ::testing::TestParamInfo<ResendCase>& info) {
+  std::string n;
+  for (char ch : std::string(info.param.name))
+    if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
+  return n;
+}
+INSTANTIATE_TEST_SUITE_P(WriteEndpoints, ResendOnPostgres, ::testing::ValuesIn(cases()), caseName);
+
+INSTANTIATE_TEST_SUITE_P(WriteEndpoints, Resend, ::testing::ValuesIn(cases()), caseName);
 
 // A late copy of a squad upload must not undo what came after it: the chest
 // card bought since then stays, and so do its coins.

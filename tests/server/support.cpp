@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "pg_cluster.h"
+
 #include <openssl/x509_vfy.h>
 #include <sqlite3.h>
 
@@ -155,6 +157,7 @@ static sqlite3* openReadOnly(const std::string& path) {
 }
 
 std::string TestServer::snapshot() const {
+  if (!postgresUrl_.empty()) return postgresSnapshot(postgresUrl_);
   sqlite3* db = openReadOnly(dbPath_);
   std::string out;
   std::vector<std::string> tables;
@@ -191,6 +194,7 @@ std::string TestServer::snapshot() const {
 }
 
 std::string TestServer::scalar(const std::string& sql) const {
+  if (!postgresUrl_.empty()) return postgresScalar(postgresUrl_, sql);
   sqlite3* db = openReadOnly(dbPath_);
   sqlite3_stmt* s = nullptr;
   std::string out;

@@ -72,6 +72,9 @@ class TestServer {
 
   // Every row of every table, for "nothing changed" checks.
   std::string snapshot() const;
+  // Makes snapshot() and scalar() read the PostgreSQL database at `url`
+  // (the one the server was given as its storage) instead of its SQLite file.
+  void readPostgresAt(std::string url) { postgresUrl_ = std::move(url); }
   // One value from the database (first column of the first row), "" if none.
   std::string scalar(const std::string& sql) const;
 
@@ -93,6 +96,7 @@ class TestServer {
   std::shared_ptr<std::atomic<std::int64_t>> offset_ = std::make_shared<std::atomic<std::int64_t>>(0);
   std::filesystem::path dir_;
   std::string dbPath_;
+  std::string postgresUrl_;
   std::string cert_;
   bool plain_;
   mutable std::mutex logMutex_;
