@@ -17,6 +17,19 @@ EM_JS(char*, cartas_synth_worker_url, (), {
   return stringToNewUTF8(url);
 });
 
+// A worker whose script is missing or throws says so only to its own "error"
+// listeners; the runtime's wrapper has none.
+EM_JS(void, cartas_synth_worker_watch, (int id, void* maker), {
+  const info = Browser.workers[id];
+  if (!info) return;
+  info.worker.addEventListener("error", (e) => {
+    e.preventDefault();
+    console.error("cartasfc: the synth worker failed (" + (e.message || "its script did not load") +
+                  "); the game plays without sound");
+    _cartas_synth_worker_failed(maker);
+  });
+});
+
 }  // namespace
 
 std::string WorkerSoundMaker::scriptUrl() {
@@ -28,6 +41,16 @@ std::string WorkerSoundMaker::scriptUrl() {
 
 WorkerSoundMaker::WorkerSoundMaker(const std::string& scriptUrl) {
   worker_ = emscripten_create_worker(scriptUrl.c_str());
+  if (worker_ >= 0) cartas_synth_worker_watch(worker_, this);
+}
+
+void WorkerSoundMaker::failed() {
+  if (worker_ < 0) return;
+  emscripten_destroy_worker(worker_);
+  worker_ = -1;
+  std::map<int, Call> gone;
+  gone.swap(waiting_);
+  for (auto& [id, call] : gone) call.done(std::nullopt);
 }
 
 WorkerSoundMaker::~WorkerSoundMaker() {
@@ -63,3 +86,7 @@ void WorkerSoundMaker::answered(char* data, int size, void* arg) {
 }
 
 }  // namespace platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cartas_synth_worker_failed(void* maker) {
+  static_cast<platform::WorkerSoundMaker*>(maker)->failed();
+}

@@ -22,6 +22,11 @@ class WorkerSoundMaker : public SoundMaker {
   // Where the page serves the worker's script (its name carries a hash).
   static std::string scriptUrl();
 
+  // The worker is gone (its script did not load, or it broke): every sound
+  // still asked for is answered as not made, and later ones are refused, so
+  // the game plays on silently instead of waiting for sounds that never come.
+  void failed();
+
  private:
   static void answered(char* data, int size, void* arg);
 

@@ -7,10 +7,13 @@ cartasfc-server that serves the game built for browsers from the same origin.
 First start, the social offer refused, the menu, a whole match of eight turns
 played with the mouse and with touches at the cards and the ball, the rewards,
 back to the menu, the league table; then a reload (at a phone's size, both ways
-up) must find the same player and club. Any console error fails it."""
+up) must find the same player and club, and the club is renamed there through
+the text dialog as a phone's keyboard types. Any console error fails it; then a
+copy of the site without its synth worker must play on, silent, saying why."""
 
 import argparse
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -211,6 +214,26 @@ def main():
 
         errors = b.errors()
         check(not errors, "console errors:\n  " + "\n  ".join(errors))
+
+        # A site whose synth worker is missing plays on without sound: the page
+        # says so in the console and nothing waits for sounds that never come.
+        broken = tempfile.mkdtemp(prefix="cartasfc-web-noworker-")
+        shutil.copytree(args.site, broken, dirs_exist_ok=True)
+        for name in os.listdir(broken):
+            if name.startswith("cartasfc-synth."):
+                os.remove(os.path.join(broken, name))
+        second = GameServer(args.server, broken)
+        try:
+            b.open(second.url)
+            road.room(R_FACEBOOK, 30)
+            b.wait(lambda p: b.js("return Module.cartasTiming.soundsMade") is not None, 30, "the sounds given up")
+            road.press_kind("botonNoFacebook")
+            road.room(R_MENU, 30)
+        finally:
+            second.stop()
+            shutil.rmtree(broken, ignore_errors=True)
+        told = [e for e in b.errors()[len(errors):] if "synth worker failed" in e]
+        check(told, "no word of the missing synth worker: %r" % b.errors()[len(errors):])
         print("web road test: passed (player %s, club %s, %d coins won); screenshots in %s"
               % (player, club, gain, shots))
         return 0
