@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "game/shell/fuentes.h"
 #include "game/shell/guardado.h"
 #include "game/shell/paleta.h"
 #include "game/shell/panel_menu_info.h"
 #include "game/shell/texto.h"
-#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -43,8 +43,8 @@ void botonCofre::onDraw() {
   // The pressed art sits 2 px lower and the price plate with it; the range
   // stands below the chest and stays put.
   const float dy = pulsado() ? 2.0f : 0.0f;
-  textoColor(c, x, y + dy, 2, std::to_string(precio), puede ? kNaranja : kRojoPrecio, platform::kBlack,
-             kFont2);
+  textoColor(c, x, y + dy, 2, std::to_string(precio), puede ? kNaranja : kRojoPrecio,
+             platform::kBlack, kFont2);
   textoColor(c, x, y + kBajoRango, 2, std::to_string(nMin) + " - " + std::to_string(nMax),
              platform::kBlack, platform::kWhite, kFont2);
 }

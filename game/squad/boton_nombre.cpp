@@ -4,9 +4,9 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include "game/shell/fuentes.h"
 #include "game/shell/texto.h"
 #include "game/squad/camiseta_editar.h"
-#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -35,8 +35,8 @@ std::string nombreLimpio(std::string_view texto) {
   // (and is stored) as one letter.
   UErrorCode err = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(err);
-  icu::UnicodeString entrada =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(texto.data(), static_cast<int32_t>(texto.size())));
+  icu::UnicodeString entrada = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(texto.data(), static_cast<int32_t>(texto.size())));
   if (nfc && U_SUCCESS(err)) {
     icu::UnicodeString compuesta = nfc->normalize(entrada, err);
     if (U_SUCCESS(err)) entrada = compuesta;
@@ -84,8 +84,7 @@ void botonNombre::onDialog(const platform::DialogEvent& e) {
 void botonNombre::onDraw() {
   Objeto::onDraw();
   centrarTexto(canvas());
-  textoColorEnCaja(canvas(), x, y, 2, nombre, platform::kWhite, platform::kBlack, kFont2,
-                   kCaja);
+  textoColorEnCaja(canvas(), x, y, 2, nombre, platform::kWhite, platform::kBlack, kFont2, kCaja);
 }
 
 }  // namespace game

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "game/shell/fuentes.h"
 #include "game/shell/paleta.h"
 #include "game/shell/texto.h"
 #include "game/squad/mazo_disposicion.h"
-#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -41,10 +41,10 @@ void fundidoNegroMazo::onDraw() {
       {250, "Necesitas 11 jugadores", platform::kWhite, kFont2},
       {300, "Solo 1 único portero", platform::kWhite, kFont2},
       {350, "Máximo de 5 jugadores por posición", platform::kWhite, kFont2},
-      {450, "Reiniciando cambios en " + std::to_string(segundos) + " ...", kAmarillo,
-       kFont2},
+      {450, "Reiniciando cambios en " + std::to_string(segundos) + " ...", kAmarillo, kFont2},
   };
-  for (const Linea& l : lineas) textoColor(c, cx, l.y, 1, l.texto, l.color, platform::kBlack, l.fuente);
+  for (const Linea& l : lineas)
+    textoColor(c, cx, l.y, 1, l.texto, l.color, platform::kBlack, l.fuente);
 }
 
 }  // namespace game

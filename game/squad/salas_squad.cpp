@@ -10,9 +10,9 @@
 #include "game/squad/boton_nombre.h"
 #include "game/squad/boton_salir_camiseta.h"
 #include "game/squad/camiseta_editar.h"
-#include "protocol/chests.h"
 #include "game/squad/descargar_camiseta.h"
 #include "game/squad/descargar_cofre.h"
+#include "protocol/chests.h"
 
 namespace game {
 
