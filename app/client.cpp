@@ -46,7 +46,7 @@ std::string prefFolder() {
 
 int play(const RunOptions& options) {
   platform::SpriteCatalog sprites(platform::defaultAssetsDir());
-  platform::SdlApp sdl(sprites);
+  platform::SdlApp sdl(sprites, game::kNombreDelJuego);
   const std::string folder = prefFolder();
   // Made once, kept beside the save file (which is wiped at every start; this
   // folder is not).

@@ -37,7 +37,7 @@ constexpr const char* kAssets = "/assets";
 
 struct WebGame {
   platform::SpriteCatalog sprites{kAssets};
-  platform::SdlApp app{sprites};
+  platform::SdlApp app{sprites, game::kNombreDelJuego};
   platform::BrowserTextField textField{app.dialog()};
   // The sounds are made in a worker: the first frames do not wait for the music.
   platform::SdlAudio audio{game::sonidos(), "",

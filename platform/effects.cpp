@@ -12,22 +12,30 @@ namespace {
 constexpr std::size_t kMaxParticles = 600;
 float sizeScale(EffectSize s) {
   switch (s) {
-    case EffectSize::Small: return 0.6f;
-    case EffectSize::Medium: return 1.0f;
-    case EffectSize::Large: return 1.6f;
+    case EffectSize::Small:
+      return 0.6f;
+    case EffectSize::Medium:
+      return 1.0f;
+    case EffectSize::Large:
+      return 1.6f;
   }
   return 1.0f;
 }
-const char* spriteOf(EffectKind k) {
-  switch (k) {
-    case EffectKind::Rain: return "Spr_particulaLluvia";
-    case EffectKind::Snow: return "Spr_particulaNieve";
-    case EffectKind::Cloud: return "Spr_particulaNube";
-    case EffectKind::Spark: return "Spr_particulaChispa";
-  }
-  return "";
-}
 }  // namespace
+
+const std::string& Effects::spriteOf(EffectKind k) const {
+  switch (k) {
+    case EffectKind::Rain:
+      return art_.rain;
+    case EffectKind::Snow:
+      return art_.snow;
+    case EffectKind::Cloud:
+      return art_.cloud;
+    case EffectKind::Spark:
+      return art_.spark;
+  }
+  return art_.spark;
+}
 
 void Effects::create(EffectKind kind, float x, float y, EffectSize size, Color color, bool below) {
   float s = sizeScale(size);
@@ -57,8 +65,8 @@ void Effects::create(EffectKind kind, float x, float y, EffectSize size, Color c
     case EffectKind::Spark:
       for (int n = 0; n < 3; ++n) {
         float a = r(0, 6.2832), v = r(1.5, 4.0);
-        add({kind, x, y, std::cos(a) * v, std::sin(a) * v, s * r(0.6, 1.2), 1.0f, 0.035f, 30,
-             color, below, r(-8, 8), r(0, 360)});
+        add({kind, x, y, std::cos(a) * v, std::sin(a) * v, s * r(0.6, 1.2), 1.0f, 0.035f, 30, color,
+             below, r(-8, 8), r(0, 360)});
       }
       break;
   }
@@ -83,7 +91,8 @@ void Effects::step() {
   }
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                   [](const Particle& p) {
-                                    return p.life <= 0 || (p.alpha <= 0.0f && p.kind != EffectKind::Cloud) ||
+                                    return p.life <= 0 ||
+                                           (p.alpha <= 0.0f && p.kind != EffectKind::Cloud) ||
                                            p.y > kScreenHeight + 40;
                                   }),
                    particles_.end());
@@ -92,8 +101,10 @@ void Effects::step() {
 void Effects::draw(Canvas& c, bool below) const {
   for (const Particle& p : particles_) {
     if (p.below != below) continue;
+    const std::string& art = spriteOf(p.kind);
+    if (art.empty()) continue;
     SpriteDraw d;
-    d.sprite = spriteOf(p.kind);
+    d.sprite = art;
     d.x = p.x;
     d.y = p.y;
     d.xscale = d.yscale = p.scale;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -11,6 +13,11 @@ class Random;
 enum class EffectKind { Rain, Snow, Cloud, Spark };
 enum class EffectSize { Small, Medium, Large };
 
+// The sprite each kind of particle is drawn with; a kind left unnamed is not drawn.
+struct EffectArt {
+  std::string rain, snow, cloud, spark;
+};
+
 // The built-in particle effects. Rain and snow cover the whole screen whatever
 // point they are given; a cloud drifts from its point; sparks burst at theirs.
 // Each call adds a few particles; the system caps the total so an effect
@@ -18,6 +25,7 @@ enum class EffectSize { Small, Medium, Large };
 class Effects {
  public:
   Effects(Random& random) : random_(random) {}
+  void setArt(EffectArt art) { art_ = std::move(art); }
   void create(EffectKind kind, float x, float y, EffectSize size, Color color, bool below = false);
   void step();
   void drawBelow(Canvas& c) const { draw(c, true); }
@@ -38,7 +46,9 @@ class Effects {
 
  private:
   void draw(Canvas& c, bool below) const;
+  const std::string& spriteOf(EffectKind k) const;
   Random& random_;
+  EffectArt art_;
   std::vector<Particle> particles_;
 };
 

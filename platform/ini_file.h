@@ -39,8 +39,8 @@ class FileIniStore : public IniStore {
   const std::string& folder() const { return folder_; }
   bool isOpen() const { return open_; }
 
-  // More than the game ever stores (a full squad is a few kilobytes); what a
-  // file holds past it is not read.
+  // Far more than a file of settings and saved values needs; what a file holds
+  // past it is not read.
   static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
   // What the file holds, as the store understands it; for tests and tools.

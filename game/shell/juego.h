@@ -22,6 +22,9 @@
 
 namespace game {
 
+// What the window is called.
+inline constexpr const char* kNombreDelJuego = "Cartas FC";
+
 // Build settings the client is made with.
 struct Config {
   std::string baseAddress;  // host[:port] of the game server

@@ -36,7 +36,7 @@ class PointerMapper {
 // per step of a fixed-step clock.
 class SdlApp {
  public:
-  explicit SdlApp(const SpriteCatalog& sprites, const std::string& title = "Cartas FC");
+  explicit SdlApp(const SpriteCatalog& sprites, const std::string& title = "");
   ~SdlApp();
   SdlApp(const SdlApp&) = delete;
   SdlApp& operator=(const SdlApp&) = delete;

@@ -53,7 +53,7 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
       const bool tine = tineF < 0.45 * sr;
       const double dTine = tineF / sr;
       // Exponentials as running products: std::exp per sample was the
-      // single largest cost of the menu tune.
+      // single largest cost of a tune on keys.
       const double indexMul = std::exp(-1.0 / (0.18 * sr)), tineMul = std::exp(-1.0 / (0.015 * sr));
       double index = 1.1, tineAmp = 0.12;
       v.l = runVoice(dsp::Adsr(0.002, 0.7, 0.25, 0.25, sr, gateN), sr, gateSec, 1.0, [&](std::size_t, double) {
@@ -80,7 +80,7 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
       });
       break;
     }
-    case Inst::Saw: {  // the match tune's lead: detuned saws split left and right, brighter and harder
+    case Inst::Saw: {  // a driving lead: detuned saws split left and right, brighter and harder
       for (int side = 0; side < 2; ++side) {
         dsp::Osc a, c;
         a.phase = side ? 0.4 : 0.0;
@@ -105,7 +105,7 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
       });
       break;
     }
-    case Inst::DriveBass: {  // the match: resonant and punchy, short decay
+    case Inst::DriveBass: {  // for driving tunes: resonant and punchy, short decay
       dsp::Osc a, b, s;
       dsp::Svf lp;
       const double db = detune(f, 7) / sr;

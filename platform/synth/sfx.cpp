@@ -207,7 +207,7 @@ Stereo fallingTone(double sr) {
   return s;
 }
 
-// The heal sound and the roulette's tick: 50 ms of soft glassy knock
+// A soft tick: 50 ms of soft glassy knock
 // with a faint high sparkle, gentle enough to repeat ten times a second.
 Stereo softTick(double sr) {
   const double len = 0.05;
