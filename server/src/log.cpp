@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace server {
 
@@ -115,12 +116,18 @@ void Logger::enqueue(LogLevel l, std::string_view message, std::string_view fiel
   // Put together outside the lock, in a buffer each thread keeps.
   thread_local std::string line;
   line.clear();
-  auto now = std::chrono::system_clock::now();
-  compose(line, now, l, message, fields);
   Lane& lane = myLane();
   bool wake = l <= LogLevel::kWarn;
   {
     std::lock_guard lock(lane.mutex);
+    // Stamped under the lane's lock, no earlier than the lane's last line:
+    // a line that reaches a lane after the writer looked at it is then
+    // never older than the writer's cut, so the passes stay in time order.
+    auto now = std::chrono::system_clock::now();
+    if (!lane.marks.empty() && now.time_since_epoch().count() < lane.marks.back().first)
+      now = std::chrono::system_clock::time_point(
+          std::chrono::system_clock::duration(lane.marks.back().first));
+    compose(line, now, l, message, fields);
     if (stopping_.load(std::memory_order_relaxed) ||
         lane.queued.size() + line.size() > maxQueuedPerLane_) {
       ++lane.droppedUnreported;
@@ -138,7 +145,7 @@ void Logger::enqueue(LogLevel l, std::string_view message, std::string_view fiel
   if (wake) wake_.notify_one();
 }
 
-std::uint64_t Logger::collect(std::string& out) {
+std::uint64_t Logger::collect(std::string& out, std::int64_t cut) {
   struct Taken {
     std::string text;
     std::vector<std::pair<std::int64_t, std::size_t>> marks;
@@ -151,8 +158,21 @@ std::uint64_t Logger::collect(std::string& out) {
     taken[i].text.clear();
     taken[i].marks.clear();
     std::lock_guard lock(lane.mutex);
-    taken[i].text.swap(lane.queued);
-    taken[i].marks.swap(lane.marks);
+    // Only the lines made before the cut; later ones wait for the next pass,
+    // where they belong after lines other lanes may still be receiving now.
+    std::size_t k = 0;
+    while (k < lane.marks.size() && lane.marks[k].first < cut) ++k;
+    if (k == lane.marks.size()) {
+      taken[i].text.swap(lane.queued);
+      taken[i].marks.swap(lane.marks);
+    } else if (k > 0) {
+      std::size_t end = lane.marks[k - 1].second;
+      taken[i].text.assign(lane.queued, 0, end);
+      taken[i].marks.assign(lane.marks.begin(), lane.marks.begin() + k);
+      lane.queued.erase(0, end);
+      lane.marks.erase(lane.marks.begin(), lane.marks.begin() + k);
+      for (auto& m : lane.marks) m.second -= end;
+    }
     dropped += lane.droppedUnreported;
     lane.droppedUnreported = 0;
     lines += taken[i].marks.size();
@@ -237,11 +257,13 @@ void Logger::writerLoop() {
     lock.unlock();
     // A stop set before the pass began is seen by every enqueue after it, so
     // the last pass takes every line that will ever be queued.
-    std::uint64_t dropped = collect(out);
+    auto cut = std::chrono::system_clock::now();
+    std::uint64_t dropped = collect(
+        out, last ? std::numeric_limits<std::int64_t>::max() : cut.time_since_epoch().count());
     busy = out.size() > 4096;
     if (dropped > 0) {
       // Said after the lines that made it, so the gap shows where it was.
-      compose(out, std::chrono::system_clock::now(), LogLevel::kWarn,
+      compose(out, cut, LogLevel::kWarn,
               "log: " + std::to_string(dropped) + " lines dropped, output not keeping up", {});
     }
     if (!out.empty()) {

@@ -60,9 +60,9 @@ class Logger {
   // Writes the whole line, newline included, into `out`.
   void compose(std::string& out, std::chrono::system_clock::time_point when, LogLevel l,
                std::string_view message, std::string_view fields) const;
-  // Takes every lane's lines, oldest first, into `out`; returns the lines
-  // dropped since the last pass.
-  std::uint64_t collect(std::string& out);
+  // Takes every lane's lines made before `cut` (system clock ticks), oldest
+  // first, into `out`; returns the lines dropped since the last pass.
+  std::uint64_t collect(std::string& out, std::int64_t cut);
   // Writes `text` to stderr without ever blocking past the stop deadline;
   // returns false when output has to be given up.
   bool writeOut(std::string_view text);
