@@ -298,6 +298,9 @@ TEST(SeveralServers, OneDatabaseKeepsEveryAcknowledgedWriteOnceThroughResendsAnd
 
   std::this_thread::sleep_for(700ms);
   c.killHard();  // mid-load: requests to it are cut off, some after their commit
+  // A request meant for the killed server is answered by another one, while
+  // the load goes on (the players' own requests may all be elsewhere then).
+  EXPECT_EQ(servers.send(2, "organizarMazo2", "idJugador=" + players[2].id).first.status, 200);
   std::this_thread::sleep_for(300ms);
   c.start();
 
