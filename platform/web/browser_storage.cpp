@@ -8,6 +8,8 @@ namespace platform {
 
 namespace {
 
+// What follows is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, cartas_storage_mount, (const char* folder, void* ready), {
   const dir = UTF8ToString(folder);
   try {
@@ -20,7 +22,10 @@ EM_JS(void, cartas_storage_mount, (const char* folder, void* ready), {
     _cartas_storage_ready(ready);
   });
 });
+// clang-format on
 
+// What follows is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, cartas_storage_persist, (), {
   const s = Module.cartasStorage || (Module.cartasStorage = {running: false, again: false});
   if (s.running) {
@@ -40,6 +45,7 @@ EM_JS(void, cartas_storage_persist, (), {
   };
   run();
 });
+// clang-format on
 
 }  // namespace
 

@@ -14,6 +14,8 @@ namespace {
 // invisible (the game draws the line, its text and caret) but it is there to
 // be tapped; 16 px text keeps phones from zooming the page into it. Offsets
 // cross the border in bytes of UTF-8, as the dialog counts them.
+// What follows is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, cartas_field_install, (void* field, int screenW, int screenH), {
   const input = document.createElement("input");
   input.id = "cartas-texto";
@@ -65,7 +67,10 @@ EM_JS(void, cartas_field_install, (void* field, int screenW, int screenH), {
   window.addEventListener("resize", place);
   Module.cartasField = { input: input, place: place };
 });
+// clang-format on
 
+// What follows is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, cartas_field_open, (const char* text, int selected, float l, float t, float r, float b), {
   const f = Module.cartasField;
   f.input.value = UTF8ToString(text);
@@ -76,7 +81,10 @@ EM_JS(void, cartas_field_open, (const char* text, int selected, float l, float t
   if (selected) f.input.select();
   else f.input.setSelectionRange(f.input.value.length, f.input.value.length);
 });
+// clang-format on
 
+// What follows is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, cartas_field_set, (const char* text, int caret), {
   const f = Module.cartasField;
   const v = UTF8ToString(text);
@@ -84,13 +92,17 @@ EM_JS(void, cartas_field_set, (const char* text, int caret), {
   const at = UTF8ToString(text, caret).length;
   f.input.setSelectionRange(at, at);
 });
+// clang-format on
 
+// What follows is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, cartas_field_close, (), {
   const f = Module.cartasField;
   f.input.blur();
   f.input.style.display = "none";
   f.input.value = "";
 });
+// clang-format on
 
 }  // namespace
 

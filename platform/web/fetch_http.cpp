@@ -18,6 +18,8 @@ struct Pending {
 };
 
 // The body is copied into the module's memory for the moment of the call.
+// What follows is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, cartas_fetch_start, (void* pending, const char* url, int timeoutMs), {
   const abort = new AbortController();
   const timer = setTimeout(() => abort.abort(), timeoutMs);
@@ -36,6 +38,7 @@ EM_JS(void, cartas_fetch_start, (void* pending, const char* url, int timeoutMs),
         _cartas_fetch_done(pending, 0, 0, 0);
       });
 });
+// clang-format on
 }  // namespace
 
 std::string sameOriginPath(const std::string& url) {

@@ -12,13 +12,18 @@ namespace {
 
 // The page maps the worker's plain name to its hashed one (as for the module's
 // own files); a page without the map serves it under the plain name.
+// What follows is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(char*, cartas_synth_worker_url, (), {
   const url = Module.locateFile ? Module.locateFile("cartasfc-synth.js", "") : "cartasfc-synth.js";
   return stringToNewUTF8(url);
 });
+// clang-format on
 
 // A worker whose script is missing or throws says so only to its own "error"
 // listeners; the runtime's wrapper has none.
+// What follows is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, cartas_synth_worker_watch, (int id, void* maker), {
   const info = Browser.workers[id];
   if (!info) return;
@@ -29,6 +34,7 @@ EM_JS(void, cartas_synth_worker_watch, (int id, void* maker), {
     _cartas_synth_worker_failed(maker);
   });
 });
+// clang-format on
 
 }  // namespace
 
