@@ -12,8 +12,8 @@ struct HttpEvent {
   std::string body;
 };
 
-// Asynchronous GET with no headers of the client's own. get() never blocks; completions come back through poll(),
-// which the frame loop calls once a frame.
+// Asynchronous GET with no headers of the client's own. get() never blocks; completions come back
+// through poll(), which the frame loop calls once a frame.
 class HttpClient {
  public:
   virtual ~HttpClient() = default;

@@ -1,15 +1,15 @@
 #include "platform/ini_file.h"
 
-#include <cerrno>
 #include <cctype>
-#include <cstring>
-#include <unordered_map>
+#include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,13 +38,26 @@ std::string escape(std::string_view v) {
   std::string out = "\"";
   for (char ch : v) {
     switch (ch) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
-      default: out += ch;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
+      default:
+        out += ch;
     }
   }
   out += '"';
@@ -63,13 +76,26 @@ bool unescape(std::string_view v, std::string& out) {
     }
     if (++i + 1 > v.size() - 1) return false;
     switch (v[i]) {
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case '0': out += '\0'; break;
-      default: return false;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case '0':
+        out += '\0';
+        break;
+      default:
+        return false;
     }
   }
   return true;

@@ -6,8 +6,8 @@
 namespace platform {
 
 struct SpriteInfo {
-  int frames = 0;       // 0 when the sprite does not exist
-  float width = 0;      // logical size at scale 1
+  int frames = 0;   // 0 when the sprite does not exist
+  float width = 0;  // logical size at scale 1
   float height = 0;
 };
 

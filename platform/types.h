@@ -16,7 +16,9 @@ struct Rect {
   bool overlaps(const Rect& o) const {
     return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
   }
-  bool contains(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  bool contains(float x, float y) const {
+    return x >= left && x <= right && y >= top && y <= bottom;
+  }
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -14,7 +14,7 @@
 namespace protocol {
 
 enum class Kind {
-  Id,      // a text of decimal digits, not all zeros, never read as a number; min/max bound its length
+  Id,  // a text of decimal digits, not all zeros, never read as a number; min/max bound its length
   Number,  // a plain whole decimal (digits only) from min to max
   Text,    // any text; max bounds its length in bytes
 };
@@ -93,37 +93,40 @@ inline constexpr Key shirt[] = {kPlayer,
 
 namespace records {
 inline constexpr Field done[] = {{"hecho", Kind::Number}};
-inline constexpr Field identity[] = {{"d1", Kind::Number},    {"c1", Kind::Number},
-                                     {"c2", Kind::Number},    {"nivel", Kind::Number},
-                                     {"exp", Kind::Number},   {"dinero", Kind::Number}};
+inline constexpr Field identity[] = {{"d1", Kind::Number},  {"c1", Kind::Number},
+                                     {"c2", Kind::Number},  {"nivel", Kind::Number},
+                                     {"exp", Kind::Number}, {"dinero", Kind::Number}};
 // Both clubs (the player's, then the rival's), then the player's totals and the match.
 inline constexpr Field match[] = {
-    {"nombre", Kind::Text}, {"nivel", Kind::Number}, {"d1", Kind::Number}, {"c1", Kind::Number},
-    {"c2", Kind::Number},   {"nombre", Kind::Text},  {"nivel", Kind::Number}, {"d1", Kind::Number},
-    {"c1", Kind::Number},   {"c2", Kind::Number},    {"exp", Kind::Number},   {"dinero", Kind::Number},
+    {"nombre", Kind::Text},  {"nivel", Kind::Number}, {"d1", Kind::Number},
+    {"c1", Kind::Number},    {"c2", Kind::Number},    {"nombre", Kind::Text},
+    {"nivel", Kind::Number}, {"d1", Kind::Number},    {"c1", Kind::Number},
+    {"c2", Kind::Number},    {"exp", Kind::Number},   {"dinero", Kind::Number},
     {"idPartido", Kind::Id}};
 // One card of a lineup: the player's eleven, then the rival's.
-inline constexpr Field matchCard[] = {{"nivel", Kind::Number}, {"forma", Kind::Number},
-                                      {"nombre", Kind::Text},  {"pos", Kind::Number},
+inline constexpr Field matchCard[] = {{"nivel", Kind::Number},
+                                      {"forma", Kind::Number},
+                                      {"nombre", Kind::Text},
+                                      {"pos", Kind::Number},
                                       {"clima", Kind::Number}};
 inline constexpr Field squadCard[] = {{"iden", Kind::Id},       {"estado", Kind::Number},
                                       {"nivel", Kind::Number},  {"forma", Kind::Number},
                                       {"nombre", Kind::Text},   {"pos", Kind::Number},
                                       {"precio", Kind::Number}, {"clima", Kind::Number}};
-inline constexpr Field chestCard[] = {{"nivel", Kind::Number}, {"forma", Kind::Number},
-                                      {"nombre", Kind::Text},  {"pos", Kind::Number},
+inline constexpr Field chestCard[] = {{"nivel", Kind::Number},
+                                      {"forma", Kind::Number},
+                                      {"nombre", Kind::Text},
+                                      {"pos", Kind::Number},
                                       {"clima", Kind::Number}};
-inline constexpr Field shirt[] = {{"nombre", Kind::Text}, {"d1", Kind::Number},
-                                  {"c1", Kind::Number}, {"c2", Kind::Number}};
-inline constexpr Field tableRow[] = {{"nombre", Kind::Text}, {"pj", Kind::Number},
-                                     {"pg", Kind::Number},   {"pe", Kind::Number},
-                                     {"pp", Kind::Number},   {"gf", Kind::Number},
-                                     {"gc", Kind::Number},   {"puntos", Kind::Number}};
+inline constexpr Field shirt[] = {
+    {"nombre", Kind::Text}, {"d1", Kind::Number}, {"c1", Kind::Number}, {"c2", Kind::Number}};
+inline constexpr Field tableRow[] = {
+    {"nombre", Kind::Text}, {"pj", Kind::Number}, {"pg", Kind::Number}, {"pe", Kind::Number},
+    {"pp", Kind::Number},   {"gf", Kind::Number}, {"gc", Kind::Number}, {"puntos", Kind::Number}};
 // The home club, the away club, their goals, and the rival's shirt.
-inline constexpr Field resultRow[] = {{"local", Kind::Text}, {"visitante", Kind::Text},
-                                      {"g1", Kind::Number},  {"g2", Kind::Number},
-                                      {"d1", Kind::Number},  {"c1", Kind::Number},
-                                      {"c2", Kind::Number}};
+inline constexpr Field resultRow[] = {
+    {"local", Kind::Text}, {"visitante", Kind::Text}, {"g1", Kind::Number}, {"g2", Kind::Number},
+    {"d1", Kind::Number},  {"c1", Kind::Number},      {"c2", Kind::Number}};
 }  // namespace records
 
 inline constexpr Endpoint kEndpoints[] = {

@@ -19,7 +19,7 @@ class FacebookLogin : public Objeto {
   void onDraw() override;
 
   platform::LoginState fstatus = platform::LoginState::Idle;  // read once, on creation
-  std::vector<std::string> permissions;                      // always empty
+  std::vector<std::string> permissions;                       // always empty
 
   static constexpr int kModoLogin = 3;
   static constexpr int kIntervalo = 30;  // frames between polls

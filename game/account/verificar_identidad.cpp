@@ -10,7 +10,8 @@ std::string generarIdJugador(platform::Random& azar, platform::Clock& reloj) {
   const int inicio = redondear(azar.real(10, 98));
   const platform::LocalTime t = reloj.now();
   std::string id = std::to_string(inicio);
-  for (int parte : {t.day, t.month, t.year, t.hour, t.minute, t.second}) id += std::to_string(parte);
+  for (int parte : {t.day, t.month, t.year, t.hour, t.minute, t.second})
+    id += std::to_string(parte);
   return id;
 }
 

@@ -1,9 +1,9 @@
 #include "game/league/barra_clasif_cartas.h"
 
 #include "game/net/direccion.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/propio.h"
 #include "game/shell/texto.h"
-#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -24,7 +24,8 @@ void barraClasifCartas::onDraw() {
   bar.y = y;
   if (propio) bar.tint = kTonoPropio;
   c.drawSprite(bar);
-  if (propio) marcarPropio(c, bar.x, y, static_cast<float>(c.sprite(sprite).width), c.sprite(sprite).height);
+  if (propio)
+    marcarPropio(c, bar.x, y, static_cast<float>(c.sprite(sprite).width), c.sprite(sprite).height);
 
   struct Celda {
     std::string texto;

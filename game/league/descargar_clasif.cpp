@@ -1,9 +1,9 @@
 #include "game/league/descargar_clasif.h"
 
 #include "game/league/barra_clasif_cartas.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/guardado.h"
 #include "game/shell/texto.h"
-#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -52,8 +52,9 @@ void nombreClubPropio::onCreate() {
     destroy();
     return;
   }
-  peticion_ = enviarSinEspera(j, "descargarCamiseta",
-                              Consulta().texto("idJugador", gd.texto(claves::config::idJugador, "123456")));
+  peticion_ =
+      enviarSinEspera(j, "descargarCamiseta",
+                      Consulta().texto("idJugador", gd.texto(claves::config::idJugador, "123456")));
 }
 
 void nombreClubPropio::onHttp(const platform::HttpEvent& e) {

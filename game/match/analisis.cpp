@@ -5,12 +5,12 @@
 
 #include "game/match/finalizar_partido.h"
 #include "game/match/reglas.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/guardado.h"
 #include "game/shell/panel_menu_info.h"
 #include "game/shell/redondeo.h"
 #include "game/shell/texto.h"
 #include "platform/effects.h"
-#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -127,10 +127,12 @@ void mostrarAnalisis::rellenar() {
 
 // Sparks around a point, each in a colour between white and `hasta`; lines
 // get medium and large ones, the trophy and the bar any size.
-void mostrarAnalisis::chispas(int cuantas, float cx, float cy, platform::Color hasta, bool grandes) {
+void mostrarAnalisis::chispas(int cuantas, float cx, float cy, platform::Color hasta,
+                              bool grandes) {
   for (int i = 0; i < cuantas; ++i) {
     const double t = azar().real(0, 1);
-    const platform::Color c{mezcla(255, hasta.r, t), mezcla(255, hasta.g, t), mezcla(255, hasta.b, t)};
+    const platform::Color c{mezcla(255, hasta.r, t), mezcla(255, hasta.g, t),
+                            mezcla(255, hasta.b, t)};
     const platform::EffectSize tam =
         grandes ? azar().choose({platform::EffectSize::Medium, platform::EffectSize::Large})
                 : azar().choose({platform::EffectSize::Small, platform::EffectSize::Medium,
@@ -161,8 +163,7 @@ void mostrarAnalisis::onDraw() {
   imagen(c, "Spr_estrellaSimple", 0, izq, y);
   imagen(c, "Spr_estrellaSimple", 0, der, y);
   textoColor(c, izq, y, 2, std::to_string(nivel), platform::kBlack, platform::kWhite, kFont2);
-  textoColor(c, der, y, 2, std::to_string(nivel + 1), platform::kBlack, platform::kWhite,
-             kFont2);
+  textoColor(c, der, y, 2, std::to_string(nivel + 1), platform::kBlack, platform::kWhite, kFont2);
 
   const float yt = y + kAlturaTitulos;
   textoColor(c, x + kColumnaDefensa, yt, 2, "DEFENSA", platform::kBlack, platform::kWhite, kFont4);

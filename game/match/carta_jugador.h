@@ -36,14 +36,14 @@ class cartaJugador : public Objeto {
   std::string& nombre;
   int& pos;
   int& clima;
-  int& indice;   // on the match screen 1..11 in reply order
-  int& estado;   // 0 in the hand, 1 on the table
-  int& tipoD;    // the shirt: the club's on the match screen
+  int& indice;  // on the match screen 1..11 in reply order
+  int& estado;  // 0 in the hand, 1 on the table
+  int& tipoD;   // the shirt: the club's on the match screen
   platform::Color& c1;
   platform::Color& c2;
-  int& nivelMax;  // level before form scaling (weather doubling included)
-  int& formaMax;  // form as downloaded
-  int& destruir;  // 1: sent off; the card removes itself
+  int& nivelMax;      // level before form scaling (weather doubling included)
+  int& formaMax;      // form as downloaded
+  int& destruir;      // 1: sent off; the card removes itself
   int subir = 0;      // 1 while raised as the selected card
   float yOrigen = 0;  // resting height on the hand row
 

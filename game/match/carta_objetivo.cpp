@@ -84,7 +84,8 @@ void cartaObjetivo::onPress() {
 void cartaObjetivo::onDraw() {
   if (ocupado != 1) {
     dibujarCarta(canvas(), Carta{}, x, y,
-                 delJugador() ? Variante::HuecoVacioJugador : Variante::HuecoVacioRival, g().tiempo);
+                 delJugador() ? Variante::HuecoVacioJugador : Variante::HuecoVacioRival,
+                 g().tiempo);
     return;
   }
   dibujarCarta(canvas(), hueco, x, y, Variante::HuecoOcupado, g().tiempo);

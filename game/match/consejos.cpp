@@ -4,10 +4,10 @@
 #include "game/match/descargar_mazo.h"
 #include "game/match/secuenciador.h"
 #include "game/match/tablero.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/paleta.h"
 #include "game/shell/preferencias.h"
 #include "game/shell/texto.h"
-#include "game/shell/fuentes.h"
 
 namespace game {
 

@@ -23,14 +23,15 @@ class consejoPartido : public Objeto {
 
   static constexpr std::string_view kPonerCartas =
       "Pulsa una carta y luego un hueco de la mesa: juegas dos por turno";
-  static constexpr std::string_view kPulsarBalon = "¡Mesa lista! Pulsa el balón para jugar el turno";
+  static constexpr std::string_view kPulsarBalon =
+      "¡Mesa lista! Pulsa el balón para jugar el turno";
   static constexpr std::string_view kRuleta =
       "La ruleta puede expulsar, doblar o dividir una carta, o dar un gol";
   static constexpr std::string_view kBotonRedondo =
       "Defiendes: el botón redondo cambia entre portero y defensas";
 
-  static constexpr float kY = 470;         // between the table and the hand
-  static constexpr float kYRuleta = 548;   // below the wheel
+  static constexpr float kY = 470;        // between the table and the hand
+  static constexpr float kYRuleta = 548;  // below the wheel
   static constexpr float kAncho = 720;
 
  private:

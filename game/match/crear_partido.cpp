@@ -3,10 +3,10 @@
 #include "game/net/direccion.h"
 #include "game/net/indice.h"
 #include "game/shell/camiseta.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/guardado.h"
 #include "game/shell/paleta.h"
 #include "game/shell/texto.h"
-#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -38,8 +38,7 @@ void vestir(camisetaVersus& panel, const Club& c) {
 }
 }  // namespace
 
-crearPartido::crearPartido(Juego& j)
-    : Controlador(j, std::string(kFila.nombre), kFila.limite) {}
+crearPartido::crearPartido(Juego& j) : Controlador(j, std::string(kFila.nombre), kFila.limite) {}
 
 void crearPartido::onLinked() {
   propio_ = &j.fijo<camisetaVersus1>();
@@ -89,7 +88,8 @@ void crearPartido::onAlarm(int n) {
   if (n == 0) j.irA(r_juegoCartas);
 }
 
-camisetaVersus::camisetaVersus(Juego& j, std::string esperando) : Objeto(j), nombre(std::move(esperando)) {}
+camisetaVersus::camisetaVersus(Juego& j, std::string esperando)
+    : Objeto(j), nombre(std::move(esperando)) {}
 
 void camisetaVersus::onCreate() {
   sprite = "Spr_panelVersus";

@@ -60,7 +60,8 @@ void descargarMazo::atenderRespuesta() {
 
   pelota_ = j.crear<botonPelota>(disposicion::kPelotaX, disposicion::kPelotaY, *this);
 
-  for (int n = 1; n <= 4; ++n) mesa[static_cast<std::size_t>(n)].vestir(n <= 2 ? camiseta1 : camiseta2);
+  for (int n = 1; n <= 4; ++n)
+    mesa[static_cast<std::size_t>(n)].vestir(n <= 2 ? camiseta1 : camiseta2);
 }
 
 void descargarMazo::mostrarMano(int pedida) {

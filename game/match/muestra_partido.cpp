@@ -16,10 +16,10 @@ std::string muestraRespuestaDescarga(int tiempo) {
     bool clima;  // favours the match weather
   };
   static const Fila propios[11] = {
-      {9, 100, "Ramiro", 1, false},  {7, 90, "Quintero", 2, false}, {8, 100, "Salcedo", 2, true},
-      {6, 80, "Olmos", 2, false},    {7, 100, "Barrios", 2, false}, {11, 100, "Montero", 3, true},
-      {9, 70, "Cabral", 3, false},   {10, 100, "Ibarra", 3, false}, {14, 100, "Valdés", 4, false},
-      {8, 60, "Galindo", 4, true},   {12, 90, "Ferrer", 4, false},
+      {9, 100, "Ramiro", 1, false}, {7, 90, "Quintero", 2, false}, {8, 100, "Salcedo", 2, true},
+      {6, 80, "Olmos", 2, false},   {7, 100, "Barrios", 2, false}, {11, 100, "Montero", 3, true},
+      {9, 70, "Cabral", 3, false},  {10, 100, "Ibarra", 3, false}, {14, 100, "Valdés", 4, false},
+      {8, 60, "Galindo", 4, true},  {12, 90, "Ferrer", 4, false},
   };
   static const Fila rivales[11] = {
       {10, 100, "Arriaga", 1, false}, {8, 100, "Cuesta", 2, true},  {7, 90, "Lozano", 2, false},

@@ -235,9 +235,8 @@ void elegirObjetivoRuleta(Partido& p, const SorteoDe& sacarDe, const Sorteo& sac
 bool objetivoEnJuego(const Partido& p) {
   const RuletaPartido& r = p.ruleta;
   if (!r.hayObjetivo) return false;
-  return !r.delJugador ||
-         (r.objetivo >= 1 && r.objetivo <= 11 &&
-          p.propias[static_cast<std::size_t>(r.objetivo)].expulsado == 0);
+  return !r.delJugador || (r.objetivo >= 1 && r.objetivo <= 11 &&
+                           p.propias[static_cast<std::size_t>(r.objetivo)].expulsado == 0);
 }
 
 void aplicarRuleta(Partido& p, int resultado) {

@@ -37,9 +37,9 @@ struct RuletaPartido {
 // objects show it and feed it input; the lineups are indexed 1 to 11 in reply
 // order, index 0 is never used.
 struct Partido {
-  int turno = 1;    // odd: the player attacks; even: defends; past the last turn the match ends
-  int ataque = 0;   // turns the player's attack scored
-  int defensa = 0;  // turns the player's defence held
+  int turno = 1;      // odd: the player attacks; even: defends; past the last turn the match ends
+  int ataque = 0;     // turns the player's attack scored
+  int defensa = 0;    // turns the player's defence held
   int marcador1 = 0;  // the player's goals, roulette goals included
   int marcador2 = 0;  // the computer's goals
   std::int64_t exper = 0;  // read when the screen opens, written back at the end

@@ -10,10 +10,10 @@
 #include "game/match/disposicion.h"
 #include "game/match/tablero.h"
 #include "game/shell/cara_carta.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/guardado.h"
 #include "game/shell/redondeo.h"
 #include "game/shell/texto.h"
-#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -184,7 +184,8 @@ void ruletaJuego::terminar() {
 void ruletaJuego::onDraw() {
   Objeto::onDraw();
   if (!hayObjetivo) return;
-  dibujarCarta(canvas(), cartaObjetivoRuleta(mazo_), x - kDistanciaCarta, y, Variante::Ruleta, g().tiempo);
+  dibujarCarta(canvas(), cartaObjetivoRuleta(mazo_), x - kDistanciaCarta, y, Variante::Ruleta,
+               g().tiempo);
   dibujarAviso();
 }
 
@@ -201,8 +202,8 @@ void ruletaJuego::dibujarAviso() {
   const float antes = c.alpha();
   c.setAlpha(alfa);
   centrarTexto(c);
-  textoColor(c, cx, y, 3, textoResultado(avisoResultado), kColores[avisoResultado], platform::kBlack,
-             kFont4);
+  textoColor(c, cx, y, 3, textoResultado(avisoResultado), kColores[avisoResultado],
+             platform::kBlack, kFont4);
   c.setAlpha(antes);
 }
 

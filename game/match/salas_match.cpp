@@ -1,10 +1,10 @@
 #include "game/match/analisis.h"
 #include "game/match/consejos.h"
 #include "game/match/crear_partido.h"
+#include "game/match/disposicion.h"
 #include "game/match/finalizar_partido.h"
 #include "game/match/jugar_carta_cpu.h"
 #include "game/match/partido.h"
-#include "game/match/disposicion.h"
 #include "game/shell/fondo.h"
 #include "game/shell/juego.h"
 #include "game/shell/panel_menu_info.h"
@@ -26,7 +26,8 @@ void poblar_r_juegoCartas(Juego& j) {
   j.s.audio.play("musicaJuego", true);
   j.crear<fondoPartido>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
   // The match the board's objects show comes first; it picks the weather.
-  descargarMazo* mazo = j.crear<descargarMazo>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
+  descargarMazo* mazo =
+      j.crear<descargarMazo>(platform::kScreenWidth / 2.0f, platform::kScreenHeight / 2.0f);
   j.crear<panelMarcadorPartido>(d::kMarcadorX, d::kMarcadorY, *mazo);
   // The turn sequencer plugs in here once it exists (see secuenciador.h).
   mazo->crearSecuenciador = crearJugarCartaCPU;

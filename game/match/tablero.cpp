@@ -5,14 +5,14 @@
 
 #include "game/match/carta_jugador.h"
 #include "game/match/carta_objetivo.h"
-#include "game/match/disposicion.h"
 #include "game/match/descargar_mazo.h"
+#include "game/match/disposicion.h"
 #include "game/match/secuenciador.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/paleta.h"
 #include "game/shell/redondeo.h"
 #include "game/shell/texto.h"
 #include "platform/effects.h"
-#include "game/shell/fuentes.h"
 
 namespace game {
 
@@ -52,8 +52,8 @@ void panelMarcadorPartido::onStep() {
     case 2: {
       const float cx = static_cast<float>(azar().real(0, platform::kScreenWidth));
       const float cy = static_cast<float>(azar().real(0, platform::kScreenHeight));
-      const auto tam = azar().choose({platform::EffectSize::Small, platform::EffectSize::Medium,
-                                      platform::EffectSize::Large});
+      const auto tam = azar().choose(
+          {platform::EffectSize::Small, platform::EffectSize::Medium, platform::EffectSize::Large});
       fx.create(platform::EffectKind::Cloud, cx, cy, tam, kGris, true);
       break;
     }
@@ -75,8 +75,8 @@ void panelMarcadorPartido::onDraw() {
   const int turno = partido_.turno;
   centrarTexto(c);
   const float cx = x + 45;
-  textoColor(c, cx, y - 23, 0, atacaJugador(turno) ? "ATACAS" : "DEFIENDES", kAmarillo, platform::kBlack,
-             kFuenteAmistoso50);
+  textoColor(c, cx, y - 23, 0, atacaJugador(turno) ? "ATACAS" : "DEFIENDES", kAmarillo,
+             platform::kBlack, kFuenteAmistoso50);
   textoColor(c, cx, y + 13, 0, std::to_string(marcador1) + " - " + std::to_string(marcador2),
              kAmarillo, platform::kBlack, kFuenteAmistoso50);
   imagen(c, "Spr_marcadorTurno", turno, cx, y + 47);
@@ -191,8 +191,8 @@ void botonPelota::onDraw() {
   if (existeRuleta(j) || !mesaLista(mazo_, mazo_.cargado())) return;
   if (imagenVisible) Objeto::onDraw();
   centrarTexto(canvas());
-  textoColor(canvas(), x, y + (pulsado() ? 2.0f : 0.0f), 3, "¡LISTO!", kVerdeListo, platform::kBlack,
-             kFont2);
+  textoColor(canvas(), x, y + (pulsado() ? 2.0f : 0.0f), 3, "¡LISTO!", kVerdeListo,
+             platform::kBlack, kFont2);
 }
 
 // --- sum stars ----------------------------------------------------------------
@@ -210,8 +210,7 @@ void estrellaSuma::onDraw() {
   if (existeRuleta(j)) return;
   Objeto::onDraw();
   centrarTexto(canvas());
-  textoColor(canvas(), x, y, 3, std::to_string(suma()), platform::kBlack, platform::kWhite,
-             kFont4);
+  textoColor(canvas(), x, y, 3, std::to_string(suma()), platform::kBlack, platform::kWhite, kFont4);
 }
 
 // --- background ---------------------------------------------------------------

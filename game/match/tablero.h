@@ -53,7 +53,6 @@ class botonListarPorteros : public BotonPush {
 
   bool llamaLaAtencion() const;
 
-
  private:
   descargarMazo& mazo_;
 

@@ -48,10 +48,17 @@ void Controlador::atender() {
   } else {
     trace("refused " + std::to_string(rechazo_) + ": " + endpoint_);
     switch (anteRechazo()) {
-      case AnteRechazo::ComoRespuesta: atenderRespuesta(); break;
-      case AnteRechazo::AlMenu: j.irA(r_menu); break;
-      case AnteRechazo::Propio: atenderRechazo(); break;
-      case AnteRechazo::Esperar: break;
+      case AnteRechazo::ComoRespuesta:
+        atenderRespuesta();
+        break;
+      case AnteRechazo::AlMenu:
+        j.irA(r_menu);
+        break;
+      case AnteRechazo::Propio:
+        atenderRechazo();
+        break;
+      case AnteRechazo::Esperar:
+        break;
     }
   }
   // A handler that sent a new request waits for that one.

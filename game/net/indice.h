@@ -8,19 +8,23 @@ namespace game {
 
 // How a controller reads its reply.
 enum class FormaRespuesta {
-  Ignorada,          // only a successful completion counts
-  Fija,              // a fixed number of fields; whatever follows is not read
-  ListaHastaVacio,   // records until the buffer is empty
-  ListaHastaFin,     // records until the buffer is exactly "fin"
+  Ignorada,         // only a successful completion counts
+  Fija,             // a fixed number of fields; whatever follows is not read
+  ListaHastaVacio,  // records until the buffer is empty
+  ListaHastaFin,    // records until the buffer is exactly "fin"
 };
 
 // The reply form of an endpoint of the wire.
 constexpr FormaRespuesta formaDe(protocol::Form f) {
   switch (f) {
-    case protocol::Form::Ignored: return FormaRespuesta::Ignorada;
-    case protocol::Form::Fixed: return FormaRespuesta::Fija;
-    case protocol::Form::ListUntilEmpty: return FormaRespuesta::ListaHastaVacio;
-    case protocol::Form::ListUntilFin: break;
+    case protocol::Form::Ignored:
+      return FormaRespuesta::Ignorada;
+    case protocol::Form::Fixed:
+      return FormaRespuesta::Fija;
+    case protocol::Form::ListUntilEmpty:
+      return FormaRespuesta::ListaHastaVacio;
+    case protocol::Form::ListUntilFin:
+      break;
   }
   return FormaRespuesta::ListaHastaFin;
 }
@@ -63,7 +67,8 @@ consteval bool todasEnElCable() {
   }
   return true;
 }
-static_assert(todasEnElCable(), "every row names an endpoint of the wire, and every endpoint has a row");
+static_assert(todasEnElCable(),
+              "every row names an endpoint of the wire, and every endpoint has a row");
 
 // The row of a controller, by the controller's name; nullptr for an unknown one.
 inline constexpr const EntradaIndice* entradaIndice(std::string_view controlador) {

@@ -50,9 +50,7 @@ double numeroDeCampo(std::string_view campo) {
 
 double LectorRegistros::numero() { return numeroDeCampo(texto()); }
 
-int LectorRegistros::entero() {
-  return redondear(numero());
-}
+int LectorRegistros::entero() { return redondear(numero()); }
 
 std::int64_t LectorRegistros::entero64() { return redondear64(numero()); }
 
@@ -99,7 +97,8 @@ bool LectorRegistros::quedaRegistro() {
 }
 
 bool LectorRegistros::quedaRegistro(FormaRespuesta forma) {
-  return forma == FormaRespuesta::ListaHastaFin ? quedaRegistroHastaFin() : quedaRegistroHastaVacio();
+  return forma == FormaRespuesta::ListaHastaFin ? quedaRegistroHastaFin()
+                                                : quedaRegistroHastaVacio();
 }
 
 }  // namespace game

@@ -4,7 +4,8 @@
 
 namespace game {
 
-BotonPush::BotonPush(Juego& j, std::string imagen, std::string son) : Objeto(j), sonido(std::move(son)) {
+BotonPush::BotonPush(Juego& j, std::string imagen, std::string son)
+    : Objeto(j), sonido(std::move(son)) {
   sprite = std::move(imagen);
 }
 

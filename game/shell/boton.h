@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include "game/shell/juego.h"
 #include "game/shell/fuentes.h"
+#include "game/shell/juego.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ class BotonPush : public Objeto {
 
   bool pulsado() const { return imageIndex >= 1; }
 
-  std::string sonido;  // played with the action; empty for none
+  std::string sonido;    // played with the action; empty for none
   std::string etiqueta;  // drawn centred on the button when not empty
   platform::Color colorEtiqueta = platform::kWhite;
   platform::Color contornoEtiqueta = platform::kBlack;

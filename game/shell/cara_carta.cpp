@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/shell/camiseta.h"
-#include "game/shell/texto.h"
 #include "game/shell/fuentes.h"
+#include "game/shell/texto.h"
 
 namespace game {
 
@@ -37,12 +37,13 @@ struct Medidas {
   float escalaCamiseta, escalaClima;
   float dyNivel, dyNombre, dyClima, dyForma;
   int fuente;
-  float cajaNombre;  // the card's width less a pixel each side; a longer name steps down, then is cut
+  float
+      cajaNombre;  // the card's width less a pixel each side; a longer name steps down, then is cut
 };
-constexpr Medidas kGrande{"Spr_cartasFondo", "Spr_cartaSup", 0.6f, 1.0f, -80, -30, 25, 100,
-                          kFont2, 118};
-constexpr Medidas kMitad{"Spr_cartasFondo50", "Spr_cartaSup50", 0.3f, 0.5f, -40, -15, 12, 50,
-                         kFont5, 61};
+constexpr Medidas kGrande{
+    "Spr_cartasFondo", "Spr_cartaSup", 0.6f, 1.0f, -80, -30, 25, 100, kFont2, 118};
+constexpr Medidas kMitad{
+    "Spr_cartasFondo50", "Spr_cartaSup50", 0.3f, 0.5f, -40, -15, 12, 50, kFont5, 61};
 
 void cara(platform::Canvas& c, const Carta& k, float x, float y, const Medidas& m, int tier,
           Color colorNivel, const std::string& nombre) {
@@ -89,8 +90,7 @@ void dibujarCarta(platform::Canvas& c, const Carta& k, float x, float y, Variant
 
 void dibujarPrecio(platform::Canvas& c, std::int64_t precio, float x, float y) {
   centrarTexto(c);
-  textoColor(c, x - 75, y - 100, 2, "$ " + std::to_string(precio), kNaranja, kBlack,
-             kFont2);
+  textoColor(c, x - 75, y - 100, 2, "$ " + std::to_string(precio), kNaranja, kBlack, kFont2);
 }
 
 }  // namespace game

@@ -23,8 +23,8 @@ enum class Variante {
 // The card face centred on (x, y). `tiempo` is the match weather the highlight
 // compares with. `conPrecio` adds the price tag to a squad list card (the squad
 // screen decides when its selected card shows it).
-void dibujarCarta(platform::Canvas& c, const Carta& carta, float x, float y, Variante v,
-                  int tiempo, bool conPrecio = false);
+void dibujarCarta(platform::Canvas& c, const Carta& carta, float x, float y, Variante v, int tiempo,
+                  bool conPrecio = false);
 
 // "$ <precio>" as a squad list card shows it, placed for the card at (x, y).
 void dibujarPrecio(platform::Canvas& c, std::int64_t precio, float x, float y);

@@ -24,7 +24,9 @@ class Guardado {
   std::string texto(std::string_view sec, std::string_view key, std::string_view def) {
     return ini_.readString(sec, key, def);
   }
-  void escribir(std::string_view sec, std::string_view key, double v) { ini_.writeReal(sec, key, v); }
+  void escribir(std::string_view sec, std::string_view key, double v) {
+    ini_.writeReal(sec, key, v);
+  }
   void escribir(std::string_view sec, std::string_view key, int v) {
     ini_.writeReal(sec, key, static_cast<double>(v));
   }
@@ -39,7 +41,9 @@ class Guardado {
   }
 
   // The same through the named keys, which also fix each key's kind.
-  double numero(const claves::ClaveNumero& k, double def) { return numero(k.seccion, k.nombre, def); }
+  double numero(const claves::ClaveNumero& k, double def) {
+    return numero(k.seccion, k.nombre, def);
+  }
   std::string texto(const claves::ClaveTexto& k, std::string_view def) {
     return texto(k.seccion, k.nombre, def);
   }

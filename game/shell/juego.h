@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <string_view>
 #include <typeinfo>
-#include <string>
 #include <utility>
 
 #include "game/shell/globales.h"

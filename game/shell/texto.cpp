@@ -43,7 +43,8 @@ std::string conPuntos(std::string_view t, std::size_t bytes) {
 
 }  // namespace
 
-TextoCabido caber(platform::Canvas& c, std::string_view texto, int fuente, float caja, int contorno) {
+TextoCabido caber(platform::Canvas& c, std::string_view texto, int fuente, float caja,
+                  int contorno) {
   const float ancho = caja - 2.0f * static_cast<float>(contorno < 0 ? 0 : contorno);
   auto cabe = [&](std::string_view t, int f) { return c.measureText(t, f).width <= ancho; };
   int f = fuente;

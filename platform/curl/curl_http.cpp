@@ -95,7 +95,8 @@ void CurlHttpClient::poll(std::vector<HttpEvent>& out) {
       status = 1000 + static_cast<int>(msg->data.result);
     else
       status = (http >= 200 && http < 300) ? 0 : static_cast<int>(http);
-    out.push_back({it->second->id, status, status == 0 ? std::move(it->second->body) : std::string()});
+    out.push_back(
+        {it->second->id, status, status == 0 ? std::move(it->second->body) : std::string()});
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
     transfers_.erase(it);

@@ -76,8 +76,8 @@ std::optional<std::vector<unsigned char>> DiskCache::read(std::string_view key) 
   if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
   unsigned char fp[32];
   fingerprintBytes(fingerprint_, fp);
-  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || std::memcmp(h.fingerprint, fp, sizeof fp) != 0 ||
-      h.size > maxBytes_)
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
+      std::memcmp(h.fingerprint, fp, sizeof fp) != 0 || h.size > maxBytes_)
     return std::nullopt;
   std::vector<unsigned char> data(static_cast<std::size_t>(h.size));
   if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())))
@@ -102,7 +102,8 @@ bool DiskCache::write(std::string_view key, const void* data, std::size_t size) 
   const std::string tmp = final + "." + std::to_string(rd()) + ".tmp";
   std::FILE* f = std::fopen(tmp.c_str(), "wbx");
   if (!f) return false;
-  bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 && (size == 0 || std::fwrite(data, size, 1, f) == 1);
+  bool ok =
+      std::fwrite(&h, sizeof h, 1, f) == 1 && (size == 0 || std::fwrite(data, size, 1, f) == 1);
   ok = std::fclose(f) == 0 && ok;
   if (ok) {
     fs::rename(tmp, final, ec);
@@ -133,7 +134,8 @@ void DiskCache::trim() const {
     entries.push_back(std::move(en));
   }
   if (total <= maxBytes_) return;
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.when < b.when; });
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.when < b.when; });
   for (const Entry& e : entries) {
     if (total <= maxBytes_) break;
     if (fs::remove(e.path, ec)) total -= e.size;

@@ -32,6 +32,7 @@ class DiskCache {
 };
 
 // A 64-bit content hash (FNV-1a) for keys made of file contents.
-unsigned long long contentHash(const void* data, std::size_t size, unsigned long long seed = 14695981039346656037ull);
+unsigned long long contentHash(const void* data, std::size_t size,
+                               unsigned long long seed = 14695981039346656037ull);
 
 }  // namespace platform

@@ -14,7 +14,8 @@ namespace platform {
 template <class V>
 class LruCache {
  public:
-  LruCache(std::size_t maxEntries, std::size_t maxBytes) : maxEntries_(maxEntries), maxBytes_(maxBytes) {}
+  LruCache(std::size_t maxEntries, std::size_t maxBytes)
+      : maxEntries_(maxEntries), maxBytes_(maxBytes) {}
 
   // The value for the key, marked as just used; nullptr if absent.
   V* get(const std::string& key) {

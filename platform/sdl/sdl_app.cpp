@@ -71,22 +71,24 @@ void fitToDisplay(SDL_Window* w) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0)
+    top = left = bottom = right = 0;
   int width = 0, height = 0;
   startWindowSize(usable.w, usable.h, left + right, top + bottom, width, height);
   int cw = 0, ch = 0;
   SDL_GetWindowSize(w, &cw, &ch);
   if (cw == width && ch == height) return;
   SDL_SetWindowSize(w, width, height);
-  SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 }  // namespace
 
 bool PointerMapper::map(const SDL_Event& e, const Output& o, PointerEvent& out) {
   auto fromWindow = [&](float wx, float wy) {
-    windowToLogical(o.letterbox, o.windowWidth, o.windowHeight, o.pixelWidth, o.pixelHeight, wx, wy, out.x,
-                    out.y);
+    windowToLogical(o.letterbox, o.windowWidth, o.windowHeight, o.pixelWidth, o.pixelHeight, wx, wy,
+                    out.x, out.y);
   };
   auto fromTouch = [&](float nx, float ny) {
     // Touch positions are fractions of the window.
@@ -113,7 +115,8 @@ bool PointerMapper::map(const SDL_Event& e, const Output& o, PointerEvent& out) 
       return true;
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || !fingerDown_ || e.tfinger.fingerId != finger_) return false;
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || !fingerDown_ || e.tfinger.fingerId != finger_)
+        return false;
       if (e.type == SDL_FINGERUP) fingerDown_ = false;
       out.kind = e.type == SDL_FINGERUP ? PointerEvent::Kind::Up : PointerEvent::Kind::Move;
       fromTouch(e.tfinger.x, e.tfinger.y);
@@ -128,9 +131,10 @@ SdlApp::SdlApp(const SpriteCatalog& sprites, const std::string& title) {
     throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
   int width = kScreenWidth, height = kScreenHeight;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) startWindowSize(usable.w, usable.h, 0, 0, width, height);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    startWindowSize(usable.w, usable.h, 0, 0, width, height);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, 320, 240);
   // Its frame is known once it is on the screen.

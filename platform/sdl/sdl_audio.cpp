@@ -37,7 +37,9 @@ bool SdlAudio::isMusic(std::string_view name) const {
 
 SdlAudio::SdlAudio(const SoundSet& set, std::string cacheFolder, std::unique_ptr<SoundMaker> maker,
                    bool deviceLater)
-    : set_(set), deviceLater_(deviceLater), cache_(std::move(cacheFolder), fingerprint(set)),
+    : set_(set),
+      deviceLater_(deviceLater),
+      cache_(std::move(cacheFolder), fingerprint(set)),
       maker_(std::move(maker)) {
   if (!deviceLater_) openDevice();
   mayHear_ = open_ || deviceLater_;
@@ -206,7 +208,8 @@ void SdlAudio::play(std::string_view sound, bool loop) {
   loop = loop || music;
   if (music) {
     // One music at a time: the new one takes over at once, ready or not.
-    for (auto w = waiting_.begin(); w != waiting_.end();) w = isMusic(w->first) ? waiting_.erase(w) : std::next(w);
+    for (auto w = waiting_.begin(); w != waiting_.end();)
+      w = isMusic(w->first) ? waiting_.erase(w) : std::next(w);
     for (auto v = virtualPlaying_.begin(); v != virtualPlaying_.end();)
       v = isMusic(v->first) ? virtualPlaying_.erase(v) : std::next(v);
     if (open_) Mix_HaltChannel(kMusicChannel);

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-
 namespace platform {
 
 namespace {
@@ -57,7 +56,8 @@ void modulate(SDL_Surface* s, Color tint, int alphaStep) {
         g = (g * tint.g + 127) / 255;
         b = (b * tint.b + 127) / 255;
       }
-      if (alphaStep < kAlphaSteps) a = (a * static_cast<Uint32>(alphaStep) + kAlphaSteps / 2) / kAlphaSteps;
+      if (alphaStep < kAlphaSteps)
+        a = (a * static_cast<Uint32>(alphaStep) + kAlphaSteps / 2) / kAlphaSteps;
       p[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   }
@@ -69,7 +69,8 @@ std::string findFontFile(bool bold) {
   std::string found;
 #ifndef __EMSCRIPTEN__
   if (FcInit()) {
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+    FcPattern* pat =
+        FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
     if (pat) {
       FcConfigSubstitute(nullptr, pat, FcMatchPattern);
       FcDefaultSubstitute(pat);
@@ -112,7 +113,8 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SurfacePtr target, const SpriteCata
   init();
 }
 
-std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const SpriteCatalog& sprites, int width, int height) {
+std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const SpriteCatalog& sprites, int width,
+                                                int height) {
   SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
   if (!target) return nullptr;
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
@@ -123,7 +125,8 @@ std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const SpriteCatalog& sprites, in
 void SdlCanvas::init() {
   if (!TTF_WasInit()) TTF_Init();
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   fontFile_ = findFontFile(true);
   int w = kScreenWidth, h = kScreenHeight;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -213,16 +216,17 @@ bool SdlCanvas::DrawCall::operator==(const DrawCall& o) const {
   switch (kind) {
     case Kind::Sprite: {
       const SpriteDraw &a = sprite, &b = o.sprite;
-      return a.frame == b.frame && a.x == b.x && a.y == b.y && a.xscale == b.xscale && a.yscale == b.yscale &&
-             a.rotation == b.rotation && a.tint == b.tint && a.alpha == b.alpha && a.partWidth == b.partWidth;
+      return a.frame == b.frame && a.x == b.x && a.y == b.y && a.xscale == b.xscale &&
+             a.yscale == b.yscale && a.rotation == b.rotation && a.tint == b.tint &&
+             a.alpha == b.alpha && a.partWidth == b.partWidth;
     }
     case Kind::Rect:
       return rect == o.rect && color == o.color && alpha == o.alpha;
     case Kind::Text:
     case Kind::Outlined:
-      return sprite.x == o.sprite.x && sprite.y == o.sprite.y && color == o.color && outline == o.outline &&
-             alpha == o.alpha && lineSep == o.lineSep && wrapWidth == o.wrapWidth && font == o.font &&
-             width == o.width && h == o.h && v == o.v;
+      return sprite.x == o.sprite.x && sprite.y == o.sprite.y && color == o.color &&
+             outline == o.outline && alpha == o.alpha && lineSep == o.lineSep &&
+             wrapWidth == o.wrapWidth && font == o.font && width == o.width && h == o.h && v == o.v;
   }
   return false;
 }
@@ -317,7 +321,8 @@ void SdlCanvas::keepArtIn(std::string folder) {
   art_ = DiskCache(std::move(folder), maker);
 }
 
-SurfacePtr SdlCanvas::rasterise(const std::vector<char>& svg, float width, float height, int pw, int ph) {
+SurfacePtr SdlCanvas::rasterise(const std::vector<char>& svg, float width, float height, int pw,
+                                int ph) {
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   if (!rw) return nullptr;
   // The SVG rasteriser keeps the aspect ratio: draw at the larger of the two
@@ -344,16 +349,16 @@ SurfacePtr SdlCanvas::rasterise(const std::vector<char>& svg, float width, float
 }
 
 SDL_Surface* SdlCanvas::raster(std::string_view name, int frame, int pw, int ph) {
-  std::string key = std::string(name) + "#" + std::to_string(frame) + "@" + std::to_string(pw) + "x" +
-                    std::to_string(ph);
+  std::string key = std::string(name) + "#" + std::to_string(frame) + "@" + std::to_string(pw) +
+                    "x" + std::to_string(ph);
   if (Raster* r = rasters_.get(key)) return r->surface.get();
 
   const SpriteInfo& info = sprites_.info(name);
   SurfacePtr out;
   std::vector<char> svg;
   if (readFile(sprites_.framePath(name, frame), svg)) {
-    const std::string kept = hex(contentHash(svg.data(), svg.size())) + "@" + std::to_string(pw) + "x" +
-                             std::to_string(ph);
+    const std::string kept = hex(contentHash(svg.data(), svg.size())) + "@" + std::to_string(pw) +
+                             "x" + std::to_string(ph);
     const std::size_t bytes = static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4;
     if (auto pixels = art_.read(kept); pixels && pixels->size() == bytes) {
       out = newSurface(pw, ph);
@@ -374,15 +379,18 @@ SDL_Surface* SdlCanvas::raster(std::string_view name, int frame, int pw, int ph)
       }
     }
   }
-  if (!out) std::fprintf(stderr, "cartasfc: cannot draw %.*s frame %d\n", int(name.size()), name.data(), frame);
+  if (!out)
+    std::fprintf(stderr, "cartasfc: cannot draw %.*s frame %d\n", int(name.size()), name.data(),
+                 frame);
   std::size_t bytes = out ? static_cast<std::size_t>(out->pitch) * out->h : 64;
   return rasters_.put(key, Raster{std::move(out)}, bytes).surface.get();
 }
 
 SdlCanvas::Cached* SdlCanvas::spriteTexture(std::string_view name, int frame, int pw, int ph,
                                             Color tint, int alphaStep) {
-  std::string key = std::string(name) + "#" + std::to_string(frame) + "@" + std::to_string(pw) + "x" +
-                    std::to_string(ph) + "|" + colorKey(tint) + "|" + std::to_string(alphaStep);
+  std::string key = std::string(name) + "#" + std::to_string(frame) + "@" + std::to_string(pw) +
+                    "x" + std::to_string(ph) + "|" + colorKey(tint) + "|" +
+                    std::to_string(alphaStep);
   if (Cached* c = spriteTextures_.get(key)) return c->texture ? c : nullptr;
   Cached c;
   if (SDL_Surface* base = raster(name, frame, pw, ph)) {
@@ -422,21 +430,26 @@ void SdlCanvas::drawSpriteNow(const SpriteDraw& d) {
 
   const float ax = std::fabs(d.xscale), ay = std::fabs(d.yscale);
   const float qx = quantiseScale(ax), qy = quantiseScale(ay);
-  const int pw = std::clamp(static_cast<int>(std::lround(info.width * qx * lb_.scale)), 1, kMaxRaster);
-  const int ph = std::clamp(static_cast<int>(std::lround(info.height * qy * lb_.scale)), 1, kMaxRaster);
+  const int pw =
+      std::clamp(static_cast<int>(std::lround(info.width * qx * lb_.scale)), 1, kMaxRaster);
+  const int ph =
+      std::clamp(static_cast<int>(std::lround(info.height * qy * lb_.scale)), 1, kMaxRaster);
   // A hardware renderer modulates opacity for free; the software one gets a
   // texture per opacity level instead.
   Cached* c = spriteTexture(d.sprite, frame, pw, ph, d.tint, software_ ? as : kAlphaSteps);
   if (!c) return;
 
-  const bool exact = std::fabs(qx - ax) < 1e-4f && std::fabs(qy - ay) < 1e-4f &&
-                     pw < kMaxRaster && ph < kMaxRaster;
-  const int dw = exact ? pw : std::max(1, static_cast<int>(std::lround(info.width * ax * lb_.scale)));
-  const int dh = exact ? ph : std::max(1, static_cast<int>(std::lround(info.height * ay * lb_.scale)));
+  const bool exact = std::fabs(qx - ax) < 1e-4f && std::fabs(qy - ay) < 1e-4f && pw < kMaxRaster &&
+                     ph < kMaxRaster;
+  const int dw =
+      exact ? pw : std::max(1, static_cast<int>(std::lround(info.width * ax * lb_.scale)));
+  const int dh =
+      exact ? ph : std::max(1, static_cast<int>(std::lround(info.height * ay * lb_.scale)));
   const float cx = lb_.outX(d.x), cy = lb_.outY(d.y);
   SDL_Rect src{0, 0, pw, ph};
   SDL_Rect dst{roundPixel(cx - dw / 2.0f), roundPixel(cy - dh / 2.0f), dw, dh};
-  const int flip = (d.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (d.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+  const int flip =
+      (d.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (d.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (d.partWidth < 1) {
     src.w = std::max(1, static_cast<int>(std::lround(pw * d.partWidth)));
     int full = dst.w;
@@ -445,7 +458,9 @@ void SdlCanvas::drawSpriteNow(const SpriteDraw& d) {
     // Mirrored, the image's left edge is on the right.
     if (d.xscale < 0) dst.x += full - dst.w;
   }
-  if (!software_) SDL_SetTextureAlphaMod(c->texture.get(), static_cast<Uint8>(std::lround(as * 255.0 / kAlphaSteps)));
+  if (!software_)
+    SDL_SetTextureAlphaMod(c->texture.get(),
+                           static_cast<Uint8>(std::lround(as * 255.0 / kAlphaSteps)));
   if (d.rotation == 0 && flip == 0) {
     SDL_RenderCopy(renderer_, c->texture.get(), &src, &dst);
   } else {
@@ -499,16 +514,19 @@ SurfacePtr SdlCanvas::renderBlock(std::string_view text, int font, Color color, 
   logicalW = logicalH = 0;
   TTF_Font* f = fontFor(font);
   if (!f || text.empty()) return nullptr;
-  int wrapPx = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth * lb_.scale))) : 0;
+  int wrapPx =
+      wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth * lb_.scale))) : 0;
   std::vector<TextLine> lines = layoutText(f, text, wrapPx);
-  const int step = lineSep < 0 ? TTF_FontLineSkip(f) : static_cast<int>(std::lround(lineSep * lb_.scale));
+  const int step =
+      lineSep < 0 ? TTF_FontLineSkip(f) : static_cast<int>(std::lround(lineSep * lb_.scale));
   const int lineH = TTF_FontHeight(f);
   std::vector<SurfacePtr> rendered;
   int bw = 0;
   for (const TextLine& l : lines) {
     SurfacePtr s;
     if (!l.text.empty()) {
-      SurfacePtr raw(TTF_RenderUTF8_Blended(f, l.text.c_str(), SDL_Color{color.r, color.g, color.b, 255}));
+      SurfacePtr raw(
+          TTF_RenderUTF8_Blended(f, l.text.c_str(), SDL_Color{color.r, color.g, color.b, 255}));
       if (raw) s.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     }
     if (s) bw = std::max(bw, s->w);
@@ -521,7 +539,9 @@ SurfacePtr SdlCanvas::renderBlock(std::string_view text, int font, Color color, 
   for (std::size_t i = 0; i < rendered.size(); ++i) {
     SDL_Surface* s = rendered[i].get();
     if (!s) continue;
-    int ox = halign() == HAlign::Left ? 0 : halign() == HAlign::Center ? (bw - s->w) / 2 : bw - s->w;
+    int ox = halign() == HAlign::Left     ? 0
+             : halign() == HAlign::Center ? (bw - s->w) / 2
+                                          : bw - s->w;
     int oy = static_cast<int>(i) * step;
     // One colour throughout, so where lines overlap the coverage is the union.
     for (int y = 0; y < s->h; ++y) {
@@ -537,11 +557,12 @@ SurfacePtr SdlCanvas::renderBlock(std::string_view text, int font, Color color, 
   return block;
 }
 
-SdlCanvas::Cached* SdlCanvas::textTexture(std::string_view text, int font, Color color, int alphaStep,
-                                          float lineSep, float wrapWidth) {
-  std::string key = "T" + std::to_string(font) + "|" + std::to_string(static_cast<int>(halign())) + "|" +
-                    colorKey(color) + "|" + std::to_string(alphaStep) + "|" + std::to_string(lineSep) + "|" +
-                    std::to_string(wrapWidth) + "|" + std::string(text);
+SdlCanvas::Cached* SdlCanvas::textTexture(std::string_view text, int font, Color color,
+                                          int alphaStep, float lineSep, float wrapWidth) {
+  std::string key = "T" + std::to_string(font) + "|" + std::to_string(static_cast<int>(halign())) +
+                    "|" + colorKey(color) + "|" + std::to_string(alphaStep) + "|" +
+                    std::to_string(lineSep) + "|" + std::to_string(wrapWidth) + "|" +
+                    std::string(text);
   if (Cached* c = textTextures_.get(key)) return c->texture ? c : nullptr;
   Cached c;
   SurfacePtr block = renderBlock(text, font, color, lineSep, wrapWidth, c.logicalW, c.logicalH);
@@ -582,12 +603,15 @@ void SdlCanvas::drawText(float x, float y, std::string_view text, float lineSep,
   drawTextNow(x, y, text, lineSep, wrapWidth);
 }
 
-void SdlCanvas::drawTextNow(float x, float y, std::string_view text, float lineSep, float wrapWidth) {
+void SdlCanvas::drawTextNow(float x, float y, std::string_view text, float lineSep,
+                            float wrapWidth) {
   const int as = alphaStep(alpha());
   if (as == 0) return;
   Cached* c = textTexture(text, font(), color(), software_ ? as : kAlphaSteps, lineSep, wrapWidth);
   if (!c) return;
-  if (!software_) SDL_SetTextureAlphaMod(c->texture.get(), static_cast<Uint8>(std::lround(as * 255.0 / kAlphaSteps)));
+  if (!software_)
+    SDL_SetTextureAlphaMod(c->texture.get(),
+                           static_cast<Uint8>(std::lround(as * 255.0 / kAlphaSteps)));
   place(*c, x, y, 0);
 }
 
@@ -630,8 +654,8 @@ SurfacePtr SdlCanvas::bakeOutlinedText(std::string_view text, int font, int widt
   };
   for (int dx = -width; dx <= width; ++dx)
     for (int dy = -width; dy <= width; ++dy)
-      lay(m + static_cast<int>(std::lround(dx * lb_.scale)), m + static_cast<int>(std::lround(dy * lb_.scale)),
-          outline);
+      lay(m + static_cast<int>(std::lround(dx * lb_.scale)),
+          m + static_cast<int>(std::lround(dy * lb_.scale)), outline);
   lay(m, m, fill);
 
   SurfacePtr out = newSurface(W, H);
@@ -643,7 +667,9 @@ SurfacePtr SdlCanvas::bakeOutlinedText(std::string_view text, int font, int widt
       if (T[i] < 1) {
         float a = 1 - T[i];
         const float* p = &P[i * 3];
-        auto ch = [&](float v) { return static_cast<Uint32>(std::clamp(std::lround(v / a), 0L, 255L)); };
+        auto ch = [&](float v) {
+          return static_cast<Uint32>(std::clamp(std::lround(v / a), 0L, 255L));
+        };
         Uint32 a8 = static_cast<Uint32>(std::clamp(std::lround(a * 255), 0L, 255L));
         op[x] = (a8 << 24) | (ch(p[0]) << 16) | (ch(p[1]) << 8) | ch(p[2]);
       }
@@ -653,11 +679,11 @@ SurfacePtr SdlCanvas::bakeOutlinedText(std::string_view text, int font, int widt
   return out;
 }
 
-SdlCanvas::Cached* SdlCanvas::outlinedTexture(std::string_view text, int font, int width, Color fill,
-                                              Color outline, int alphaStep) {
-  std::string key = "O" + std::to_string(font) + "|" + std::to_string(static_cast<int>(halign())) + "|" +
-                    colorKey(fill) + "|" + colorKey(outline) + "|" + std::to_string(width) + "|" +
-                    std::to_string(alphaStep) + "|" + std::string(text);
+SdlCanvas::Cached* SdlCanvas::outlinedTexture(std::string_view text, int font, int width,
+                                              Color fill, Color outline, int alphaStep) {
+  std::string key = "O" + std::to_string(font) + "|" + std::to_string(static_cast<int>(halign())) +
+                    "|" + colorKey(fill) + "|" + colorKey(outline) + "|" + std::to_string(width) +
+                    "|" + std::to_string(alphaStep) + "|" + std::string(text);
   if (Cached* c = textTextures_.get(key)) return c->texture ? c : nullptr;
   Cached c;
   int ox = 0, oy = 0;
@@ -699,20 +725,25 @@ void SdlCanvas::drawOutlinedTextNow(float x, float y, std::string_view text, int
                                     Color outline) {
   const int as = alphaStep(alpha());
   if (as == 0) return;
-  Cached* c = outlinedTexture(text, font(), std::max(0, width), fill, outline, software_ ? as : kAlphaSteps);
+  Cached* c = outlinedTexture(text, font(), std::max(0, width), fill, outline,
+                              software_ ? as : kAlphaSteps);
   if (!c) return;
-  if (!software_) SDL_SetTextureAlphaMod(c->texture.get(), static_cast<Uint8>(std::lround(as * 255.0 / kAlphaSteps)));
+  if (!software_)
+    SDL_SetTextureAlphaMod(c->texture.get(),
+                           static_cast<Uint8>(std::lround(as * 255.0 / kAlphaSteps)));
   place(*c, x, y, c->margin);
 }
 
 TextSize SdlCanvas::measureText(std::string_view text, int font, float lineSep, float wrapWidth) {
   TTF_Font* f = fontFor(font);
   if (!f || text.empty()) return {};
-  int wrapPx = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth * lb_.scale))) : 0;
+  int wrapPx =
+      wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth * lb_.scale))) : 0;
   std::vector<TextLine> lines = layoutText(f, text, wrapPx);
   int bw = 0;
   for (const TextLine& l : lines) bw = std::max(bw, l.width);
-  const int step = lineSep < 0 ? TTF_FontLineSkip(f) : static_cast<int>(std::lround(lineSep * lb_.scale));
+  const int step =
+      lineSep < 0 ? TTF_FontLineSkip(f) : static_cast<int>(std::lround(lineSep * lb_.scale));
   const int bh = static_cast<int>(lines.size() - 1) * step + TTF_FontHeight(f);
   return TextSize{bw / lb_.scale, bh / lb_.scale};
 }

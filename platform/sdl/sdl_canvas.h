@@ -35,8 +35,8 @@ class SdlCanvas : public Canvas {
   // Draws through a renderer the caller owns (a window's).
   SdlCanvas(SDL_Renderer* renderer, const SpriteCatalog& sprites);
   // Offscreen: a software renderer over a surface of width x height pixels.
-  static std::unique_ptr<SdlCanvas> offscreen(const SpriteCatalog& sprites, int width = kScreenWidth,
-                                              int height = kScreenHeight);
+  static std::unique_ptr<SdlCanvas> offscreen(const SpriteCatalog& sprites,
+                                              int width = kScreenWidth, int height = kScreenHeight);
   ~SdlCanvas() override;
   SdlCanvas(const SdlCanvas&) = delete;
   SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -84,7 +84,8 @@ class SdlCanvas : public Canvas {
     long spriteHits = 0, spriteMisses = 0;
     long textHits = 0, textMisses = 0;
     long rasterisations = 0;
-    long framesShown = 0, framesUnchanged = 0;  // a window's frames put on screen or left as they were
+    long framesShown = 0,
+         framesUnchanged = 0;  // a window's frames put on screen or left as they were
   };
   Stats stats() const;
   void clearCaches();
@@ -92,9 +93,9 @@ class SdlCanvas : public Canvas {
  private:
   struct Cached {
     TexturePtr texture;
-    int w = 0, h = 0;  // texture pixels
+    int w = 0, h = 0;                  // texture pixels
     float logicalW = 0, logicalH = 0;  // text block size at the logical resolution
-    int margin = 0;  // pixels around the text block (an outline's reach)
+    int margin = 0;                    // pixels around the text block (an outline's reach)
   };
   struct Raster {
     SurfacePtr surface;  // ARGB8888, not premultiplied; null when the art failed to load
@@ -103,7 +104,7 @@ class SdlCanvas : public Canvas {
   // One call of a frame, with the draw state it used.
   struct DrawCall {
     enum class Kind { Sprite, Rect, Text, Outlined } kind = Kind::Sprite;
-    std::string str;  // the sprite's name or the text
+    std::string str;    // the sprite's name or the text
     SpriteDraw sprite;  // its name is `str`
     Rect rect;
     Color color, outline;
@@ -120,13 +121,15 @@ class SdlCanvas : public Canvas {
   void drawSpriteNow(const SpriteDraw& d);
   void fillRectNow(const Rect& r, Color c, float alpha);
   void drawTextNow(float x, float y, std::string_view text, float lineSep, float wrapWidth);
-  void drawOutlinedTextNow(float x, float y, std::string_view text, int width, Color fill, Color outline);
+  void drawOutlinedTextNow(float x, float y, std::string_view text, int width, Color fill,
+                           Color outline);
   DrawCall& record(DrawCall::Kind kind, std::string_view str);
   void replay(const DrawCall& c);
   TTF_Font* fontFor(int id);
   SDL_Surface* raster(std::string_view name, int frame, int pw, int ph);
   SurfacePtr rasterise(const std::vector<char>& svg, float width, float height, int pw, int ph);
-  Cached* spriteTexture(std::string_view name, int frame, int pw, int ph, Color tint, int alphaStep);
+  Cached* spriteTexture(std::string_view name, int frame, int pw, int ph, Color tint,
+                        int alphaStep);
   Cached* textTexture(std::string_view text, int font, Color color, int alphaStep, float lineSep,
                       float wrapWidth);
   Cached* outlinedTexture(std::string_view text, int font, int width, Color fill, Color outline,

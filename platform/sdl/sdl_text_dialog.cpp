@@ -37,7 +37,12 @@ struct KeepDrawState {
   HAlign h;
   VAlign v;
   explicit KeepDrawState(Canvas& canvas)
-      : c(canvas), color(c.color()), alpha(c.alpha()), font(c.font()), h(c.halign()), v(c.valign()) {}
+      : c(canvas),
+        color(c.color()),
+        alpha(c.alpha()),
+        font(c.font()),
+        h(c.halign()),
+        v(c.valign()) {}
   ~KeepDrawState() {
     c.setColor(color);
     c.setAlpha(alpha);
@@ -143,7 +148,8 @@ void SdlTextDialog::textInput(const std::string& text) {
   tellField();
 }
 
-void SdlTextDialog::edited(const std::string& text, std::size_t selectionStart, std::size_t selectionEnd) {
+void SdlTextDialog::edited(const std::string& text, std::size_t selectionStart,
+                           std::size_t selectionEnd) {
   if (!open_) return;
   if (text != text_ && !fits(text)) {
     tellField();
@@ -251,7 +257,8 @@ void SdlTextDialog::draw(Canvas& c) {
 
   const Rect line = editLine();
   c.fillRect(line, Color{20, 26, 32}, 1);
-  c.fillRect(Rect{line.left + 2, line.top + 2, line.right - 2, line.bottom - 2}, Color{246, 246, 240}, 1);
+  c.fillRect(Rect{line.left + 2, line.top + 2, line.right - 2, line.bottom - 2},
+             Color{246, 246, 240}, 1);
 
   c.setFont(style_.font);
   c.setHAlign(HAlign::Left);

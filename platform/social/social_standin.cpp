@@ -47,11 +47,16 @@ std::string SocialStandIn::cargarOCrearUsuario() {
 
 std::string SocialStandIn::stateName(LoginState s) const {
   switch (s) {
-    case LoginState::Authorised: return "authorised";
-    case LoginState::Idle: return "idle";
-    case LoginState::Failed: return "failed";
-    case LoginState::Denied: return "denied";
-    case LoginState::InProgress: return "in progress";
+    case LoginState::Authorised:
+      return "authorised";
+    case LoginState::Idle:
+      return "idle";
+    case LoginState::Failed:
+      return "failed";
+    case LoginState::Denied:
+      return "denied";
+    case LoginState::InProgress:
+      return "in progress";
   }
   return "unknown";
 }

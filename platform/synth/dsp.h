@@ -41,7 +41,8 @@ struct SineTable {
   static constexpr int kSize = 4096;
   std::array<float, kSize + 1> v{};
   SineTable() {
-    for (int i = 0; i <= kSize; ++i) v[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSize));
+    for (int i = 0; i <= kSize; ++i)
+      v[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSize));
   }
 };
 
@@ -133,15 +134,27 @@ struct Svf {
     band = v1;
     high = v0 - k * v1 - v2;
   }
-  double lp(double x) { process(x); return low; }
-  double bp(double x) { process(x); return band; }
-  double hp(double x) { process(x); return high; }
+  double lp(double x) {
+    process(x);
+    return low;
+  }
+  double bp(double x) {
+    process(x);
+    return band;
+  }
+  double hp(double x) {
+    process(x);
+    return high;
+  }
 };
 
 struct OnePole {
   double a = 0.0, z = 0.0;
   void setLowpass(double fc, double sampleRate) { a = 1.0 - std::exp(-kTwoPi * fc / sampleRate); }
-  double lp(double x) { z += a * (x - z); return z; }
+  double lp(double x) {
+    z += a * (x - z);
+    return z;
+  }
   double hp(double x) { return x - lp(x); }
 };
 
@@ -151,7 +164,8 @@ struct OnePole {
 // the gate closes after gateSamples.
 class Adsr {
  public:
-  Adsr(double attack, double decay, double sustain, double release, double sampleRate, std::size_t gateSamples)
+  Adsr(double attack, double decay, double sustain, double release, double sampleRate,
+       std::size_t gateSamples)
       : sustain_(sustain), gate_(gateSamples) {
     attackInc_ = 1.0 / std::max(1.0, attack * sampleRate);
     decayMul_ = std::exp(-1.0 / std::max(1.0, decay * sampleRate));
@@ -164,7 +178,10 @@ class Adsr {
       level_ *= releaseMul_;
     } else if (attacking_) {
       level_ += attackInc_;
-      if (level_ >= 1.0) { level_ = 1.0; attacking_ = false; }
+      if (level_ >= 1.0) {
+        level_ = 1.0;
+        attacking_ = false;
+      }
     } else {
       level_ = sustain_ + (level_ - sustain_) * decayMul_;
     }
@@ -204,8 +221,8 @@ inline void mixInto(float* __restrict dst, const float* __restrict src, float g,
   }
   for (; j < n; ++j) dst[j] += g * src[j];
 }
-inline void mixInto(float* __restrict dst, const float* __restrict src, const float* __restrict w, float g,
-                    std::size_t n) {
+inline void mixInto(float* __restrict dst, const float* __restrict src, const float* __restrict w,
+                    float g, std::size_t n) {
   std::size_t j = 0;
   for (; j + 4 <= n; j += 4) {
     dst[j] += g * w[j] * src[j];
@@ -227,14 +244,14 @@ struct Stereo {
   void addMono(const std::vector<float>& src, std::size_t at, float gl, float gr, bool wrap) {
     addImpl(src, src, at, gl, gr, wrap);
   }
-  void addStereo(const std::vector<float>& srcL, const std::vector<float>& srcR, std::size_t at, float gl, float gr,
-                 bool wrap) {
+  void addStereo(const std::vector<float>& srcL, const std::vector<float>& srcR, std::size_t at,
+                 float gl, float gr, bool wrap) {
     addImpl(srcL, srcR, at, gl, gr, wrap);
   }
 
  private:
-  void addImpl(const std::vector<float>& a, const std::vector<float>& b, std::size_t at, float gl, float gr,
-               bool wrap) {
+  void addImpl(const std::vector<float>& a, const std::vector<float>& b, std::size_t at, float gl,
+               float gr, bool wrap) {
     const std::size_t n = frames();
     if (n == 0) return;
     std::size_t i = 0;

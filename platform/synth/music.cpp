@@ -27,7 +27,8 @@ double detune(double f, double c) { return f * std::pow(2.0, cents(c)); }
 
 // Renders until the envelope has died away (or a safety cap).
 template <typename Sample>
-std::vector<float> runVoice(dsp::Adsr env, double sr, double gateSec, double maxTail, Sample&& sample) {
+std::vector<float> runVoice(dsp::Adsr env, double sr, double gateSec, double maxTail,
+                            Sample&& sample) {
   std::vector<float> out;
   const std::size_t cap = static_cast<std::size_t>((gateSec + maxTail) * sr);
   out.reserve(cap);
@@ -56,28 +57,31 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
       // single largest cost of a tune on keys.
       const double indexMul = std::exp(-1.0 / (0.18 * sr)), tineMul = std::exp(-1.0 / (0.015 * sr));
       double index = 1.1, tineAmp = 0.12;
-      v.l = runVoice(dsp::Adsr(0.002, 0.7, 0.25, 0.25, sr, gateN), sr, gateSec, 1.0, [&](std::size_t, double) {
-        double y = dsp::sinCycles(pc + (0.25 + index) * 0.16 * dsp::sinCycles(pc));
-        if (tine && tineAmp > 1e-4) {
-          y += tineAmp * dsp::sinCycles(pt);
-          pt += dTine;
-          tineAmp *= tineMul;
-        }
-        pc += df;
-        index *= indexMul;
-        return y;
-      });
+      v.l = runVoice(dsp::Adsr(0.002, 0.7, 0.25, 0.25, sr, gateN), sr, gateSec, 1.0,
+                     [&](std::size_t, double) {
+                       double y = dsp::sinCycles(pc + (0.25 + index) * 0.16 * dsp::sinCycles(pc));
+                       if (tine && tineAmp > 1e-4) {
+                         y += tineAmp * dsp::sinCycles(pt);
+                         pt += dTine;
+                         tineAmp *= tineMul;
+                       }
+                       pc += df;
+                       index *= indexMul;
+                       return y;
+                     });
       break;
     }
     case Inst::Lead: {  // square and saw through an enveloped low-pass, late vibrato
       dsp::Osc a, b;
       dsp::Svf lp;
-      v.l = runVoice(dsp::Adsr(0.006, 0.25, 0.65, 0.15, sr, gateN), sr, gateSec, 1.0, [&](std::size_t i, double t) {
-        double vib = 1.0 + 0.004 * std::min(1.0, std::max(0.0, (t - 0.18) / 0.2)) * dsp::sinCycles(5.5 * t);
-        double dt = df * vib;
-        if (i % 16 == 0) lp.set(1300.0 + 3000.0 * std::exp(-t / 0.12), 0.9, sr);
-        return lp.lp(0.55 * a.square(dt) + 0.45 * b.saw(dt * 1.003));
-      });
+      v.l = runVoice(dsp::Adsr(0.006, 0.25, 0.65, 0.15, sr, gateN), sr, gateSec, 1.0,
+                     [&](std::size_t i, double t) {
+                       double vib = 1.0 + 0.004 * std::min(1.0, std::max(0.0, (t - 0.18) / 0.2)) *
+                                              dsp::sinCycles(5.5 * t);
+                       double dt = df * vib;
+                       if (i % 16 == 0) lp.set(1300.0 + 3000.0 * std::exp(-t / 0.12), 0.9, sr);
+                       return lp.lp(0.55 * a.square(dt) + 0.45 * b.saw(dt * 1.003));
+                     });
       break;
     }
     case Inst::Saw: {  // a driving lead: detuned saws split left and right, brighter and harder
@@ -86,12 +90,16 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
         a.phase = side ? 0.4 : 0.0;
         const double spread = side ? 1.004 : 0.996;
         dsp::Svf lp;
-        auto out = runVoice(dsp::Adsr(0.004, 0.3, 0.7, 0.12, sr, gateN), sr, gateSec, 1.0, [&](std::size_t i, double t) {
-          double vib = 1.0 + 0.005 * std::min(1.0, std::max(0.0, (t - 0.15) / 0.2)) * dsp::sinCycles(6.0 * t);
-          double dt = df * vib;
-          if (i % 16 == 0) lp.set(2200.0 + 2500.0 * std::exp(-t / 0.1), 1.1, sr);
-          return lp.lp(0.6 * a.saw(dt * spread) + 0.3 * c.square(dt * 0.5));
-        });
+        auto out = runVoice(dsp::Adsr(0.004, 0.3, 0.7, 0.12, sr, gateN), sr, gateSec, 1.0,
+                            [&](std::size_t i, double t) {
+                              double vib =
+                                  1.0 + 0.005 * std::min(1.0, std::max(0.0, (t - 0.15) / 0.2)) *
+                                            dsp::sinCycles(6.0 * t);
+                              double dt = df * vib;
+                              if (i % 16 == 0)
+                                lp.set(2200.0 + 2500.0 * std::exp(-t / 0.1), 1.1, sr);
+                              return lp.lp(0.6 * a.saw(dt * spread) + 0.3 * c.square(dt * 0.5));
+                            });
         (side ? v.r : v.l) = std::move(out);
       }
       break;
@@ -99,20 +107,22 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
     case Inst::Bass: {  // round: saw plus sine, closing low-pass
       dsp::Osc a, s;
       dsp::Svf lp;
-      v.l = runVoice(dsp::Adsr(0.004, 0.2, 0.75, 0.06, sr, gateN), sr, gateSec, 0.5, [&](std::size_t i, double t) {
-        if (i % 16 == 0) lp.set(280.0 + 900.0 * std::exp(-t / 0.08), 1.1, sr);
-        return lp.lp(0.6 * a.saw(df)) + 0.6 * s.sine(df);
-      });
+      v.l = runVoice(dsp::Adsr(0.004, 0.2, 0.75, 0.06, sr, gateN), sr, gateSec, 0.5,
+                     [&](std::size_t i, double t) {
+                       if (i % 16 == 0) lp.set(280.0 + 900.0 * std::exp(-t / 0.08), 1.1, sr);
+                       return lp.lp(0.6 * a.saw(df)) + 0.6 * s.sine(df);
+                     });
       break;
     }
     case Inst::DriveBass: {  // for driving tunes: resonant and punchy, short decay
       dsp::Osc a, b, s;
       dsp::Svf lp;
       const double db = detune(f, 7) / sr;
-      v.l = runVoice(dsp::Adsr(0.003, 0.12, 0.6, 0.05, sr, gateN), sr, gateSec, 0.5, [&](std::size_t i, double t) {
-        if (i % 16 == 0) lp.set(260.0 + 1700.0 * std::exp(-t / 0.06), 1.6, sr);
-        return lp.lp(0.45 * a.saw(df) + 0.35 * b.square(db)) + 0.5 * s.sine(df);
-      });
+      v.l = runVoice(dsp::Adsr(0.003, 0.12, 0.6, 0.05, sr, gateN), sr, gateSec, 0.5,
+                     [&](std::size_t i, double t) {
+                       if (i % 16 == 0) lp.set(260.0 + 1700.0 * std::exp(-t / 0.06), 1.6, sr);
+                       return lp.lp(0.45 * a.saw(df) + 0.35 * b.square(db)) + 0.5 * s.sine(df);
+                     });
       break;
     }
     case Inst::Pad: {  // four detuned saws, two per side, gently filtered
@@ -124,8 +134,9 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
         const double db = detune(f, side ? -4.0 : 4.0) / sr;
         dsp::Svf lp;
         lp.set(1500.0, 0.7, sr);
-        auto out = runVoice(dsp::Adsr(0.25, 0.8, 0.8, 0.9, sr, gateN), sr, gateSec, 1.5,
-                            [&](std::size_t, double) { return lp.lp(0.5 * a.saw(da) + 0.5 * b.saw(db)); });
+        auto out =
+            runVoice(dsp::Adsr(0.25, 0.8, 0.8, 0.9, sr, gateN), sr, gateSec, 1.5,
+                     [&](std::size_t, double) { return lp.lp(0.5 * a.saw(da) + 0.5 * b.saw(db)); });
         (side ? v.r : v.l) = std::move(out);
       }
       if (v.l.size() != v.r.size()) v.r.resize(v.l.size(), 0.0f);
@@ -137,9 +148,10 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
       dsp::Svf lp;
       const bool arp = inst == Inst::Arp;
       const double db = detune(f, 5) / sr;
-      v.l = runVoice(dsp::Adsr(0.002, arp ? 0.09 : 0.18, arp ? 0.15 : 0.3, 0.08, sr, gateN), sr, gateSec, 0.5,
-                     [&](std::size_t i, double t) {
-                       if (i % 16 == 0) lp.set(700.0 + 2600.0 * std::exp(-t / (arp ? 0.04 : 0.07)), 1.0, sr);
+      v.l = runVoice(dsp::Adsr(0.002, arp ? 0.09 : 0.18, arp ? 0.15 : 0.3, 0.08, sr, gateN), sr,
+                     gateSec, 0.5, [&](std::size_t i, double t) {
+                       if (i % 16 == 0)
+                         lp.set(700.0 + 2600.0 * std::exp(-t / (arp ? 0.04 : 0.07)), 1.0, sr);
                        return lp.lp(0.6 * a.square(df) + 0.4 * b.saw(db));
                      });
       break;
@@ -148,10 +160,11 @@ Voice renderVoice(Inst inst, int midi, double gateSec, double sr) {
       dsp::Osc a, b;
       dsp::Svf lp;
       const double da = detune(f, -6) / sr, db = detune(f, 6) / sr;
-      v.l = runVoice(dsp::Adsr(0.002, 0.1, 0.0, 0.08, sr, gateN), sr, gateSec, 0.4, [&](std::size_t i, double t) {
-        if (i % 16 == 0) lp.set(600.0 + 3000.0 * std::exp(-t / 0.05), 1.2, sr);
-        return lp.lp(0.5 * a.saw(da) + 0.5 * b.saw(db));
-      });
+      v.l = runVoice(dsp::Adsr(0.002, 0.1, 0.0, 0.08, sr, gateN), sr, gateSec, 0.4,
+                     [&](std::size_t i, double t) {
+                       if (i % 16 == 0) lp.set(600.0 + 3000.0 * std::exp(-t / 0.05), 1.2, sr);
+                       return lp.lp(0.5 * a.saw(da) + 0.5 * b.saw(db));
+                     });
       break;
     }
   }
@@ -163,10 +176,12 @@ Voice renderDrum(Drum d, double sr, std::uint64_t seed) {
   Voice v;
   auto make = [&](double len, auto&& sample) {
     std::vector<float> out(static_cast<std::size_t>(len * sr));
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(sample(static_cast<double>(i) / sr));
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = static_cast<float>(sample(static_cast<double>(i) / sr));
     // Fade the last few milliseconds so a cut tail never clicks.
     const std::size_t fade = std::min(out.size(), static_cast<std::size_t>(0.005 * sr));
-    for (std::size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    for (std::size_t i = 0; i < fade; ++i)
+      out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     return out;
   };
   switch (d) {
@@ -227,8 +242,8 @@ Voice renderDrum(Drum d, double sr, std::uint64_t seed) {
         bp.set(side ? 7600.0 : 8200.0, 1.2, sr);
         auto out = make(2.2, [&](double t) {
           double n = rng.white();
-          return (hp.hp(n) + 0.6 * bp.bp(n)) * (0.5 * std::exp(-t / 0.08) + 0.5 * std::exp(-t / 0.7)) *
-                 std::min(1.0, t / 0.001);
+          return (hp.hp(n) + 0.6 * bp.bp(n)) *
+                 (0.5 * std::exp(-t / 0.08) + 0.5 * std::exp(-t / 0.7)) * std::min(1.0, t / 0.001);
         });
         (side ? v.r : v.l) = std::move(out);
       }
@@ -244,14 +259,22 @@ namespace {
 
 int pitchClass(char letter) {
   switch (letter) {
-    case 'C': return 0;
-    case 'D': return 2;
-    case 'E': return 4;
-    case 'F': return 5;
-    case 'G': return 7;
-    case 'A': return 9;
-    case 'B': return 11;
-    default: throw std::logic_error("bad note letter");
+    case 'C':
+      return 0;
+    case 'D':
+      return 2;
+    case 'E':
+      return 4;
+    case 'F':
+      return 5;
+    case 'G':
+      return 7;
+    case 'A':
+      return 9;
+    case 'B':
+      return 11;
+    default:
+      throw std::logic_error("bad note letter");
   }
 }
 
@@ -261,8 +284,14 @@ Chord chord(std::string_view name) {
   Chord c;
   c.root = pitchClass(name.at(0));
   std::size_t i = 1;
-  if (i < name.size() && name[i] == '#') { c.root = (c.root + 1) % 12; ++i; }
-  if (i < name.size() && name[i] == 'b') { c.root = (c.root + 11) % 12; ++i; }
+  if (i < name.size() && name[i] == '#') {
+    c.root = (c.root + 1) % 12;
+    ++i;
+  }
+  if (i < name.size() && name[i] == 'b') {
+    c.root = (c.root + 11) % 12;
+    ++i;
+  }
   c.minor = i < name.size() && name[i] == 'm';
   return c;
 }
@@ -289,8 +318,13 @@ std::vector<Note> line(std::string_view text, int startStep, int expectSteps) {
     if (pitch != "r") {
       int pc = pitchClass(pitch[0]);
       std::size_t k = 1;
-      if (pitch[k] == '#') { ++pc; ++k; }
-      else if (pitch[k] == 'b') { --pc; ++k; }
+      if (pitch[k] == '#') {
+        ++pc;
+        ++k;
+      } else if (pitch[k] == 'b') {
+        --pc;
+        ++k;
+      }
       int octave = pitch[k] - '0';
       out.push_back({step, len, 12 * (octave + 1) + pc});
     }
@@ -329,7 +363,8 @@ Song::Song(double sr, double bpm, int bars)
   duck_.resize(step_ * 4);
   for (std::size_t i = 0; i < duck_.size(); ++i) {
     double t = static_cast<double>(i) / sr;
-    duck_[i] = static_cast<float>(1.0 - 0.45 * std::exp(-t / 0.09) * std::min(1.0, t / 0.004 + 0.3));
+    duck_[i] =
+        static_cast<float>(1.0 - 0.45 * std::exp(-t / 0.09) * std::min(1.0, t / 0.004 + 0.3));
   }
 }
 
@@ -351,8 +386,8 @@ void Song::note(Inst inst, int step, int len, int midi, double gain, double pan,
   }
 }
 
-void Song::padChord(int step, int len, const std::array<int, 3>& tones, const std::array<double, 3>& pans,
-                    double gain) {
+void Song::padChord(int step, int len, const std::array<int, 3>& tones,
+                    const std::array<double, 3>& pans, double gain) {
   auto key = std::make_tuple(tones[0], tones[1], tones[2], len);
   auto it = chords_.find(key);
   if (it == chords_.end()) {
@@ -377,7 +412,8 @@ void Song::padChord(int step, int len, const std::array<int, 3>& tones, const st
 
 void Song::drum(Drum d, int step, double gain, double pan) {
   auto it = drums_.find(d);
-  if (it == drums_.end()) it = drums_.emplace(d, renderDrum(d, sr_, 0xD00D + static_cast<std::uint64_t>(d))).first;
+  if (it == drums_.end())
+    it = drums_.emplace(d, renderDrum(d, sr_, 0xD00D + static_cast<std::uint64_t>(d))).first;
   place(it->second, step, gain, pan, false);
 }
 
@@ -447,21 +483,22 @@ void Song::place(const Voice& v, int step, double gain, double pan, bool duck, b
   }
 }
 
-void addLine(Song& song, Inst inst, const std::vector<Note>& notes, double gain, double pan, double send,
-             int transpose) {
+void addLine(Song& song, Inst inst, const std::vector<Note>& notes, double gain, double pan,
+             double send, int transpose) {
   for (const Note& n : notes) song.note(inst, n.step, n.len, n.midi + transpose, gain, pan, send);
 }
 
-void addHarmony(Song& song, Inst inst, const std::vector<Note>& notes, const std::array<int, 7>& scale, double gain,
-                double pan) {
-  for (const Note& n : notes) song.note(inst, n.step, n.len, diatonic(n.midi, -2, scale), gain, pan, 0.0);
+void addHarmony(Song& song, Inst inst, const std::vector<Note>& notes,
+                const std::array<int, 7>& scale, double gain, double pan) {
+  for (const Note& n : notes)
+    song.note(inst, n.step, n.len, diatonic(n.midi, -2, scale), gain, pan, 0.0);
 }
 
 void addPads(Song& song, const std::vector<Chord>& chords, int fromBar, double gain) {
   for (std::size_t b = 0; b < chords.size(); ++b) {
-    song.padChord((fromBar + static_cast<int>(b)) * kBar, kBar, triad(chords[b], 57), {-0.5, 0.1, 0.5}, gain);
+    song.padChord((fromBar + static_cast<int>(b)) * kBar, kBar, triad(chords[b], 57),
+                  {-0.5, 0.1, 0.5}, gain);
   }
 }
 
 }  // namespace platform::synth
-

@@ -13,7 +13,9 @@ using dsp::Stereo;
 
 namespace {
 
-std::size_t framesFor(double seconds, double sr) { return static_cast<std::size_t>(std::lround(seconds * sr)); }
+std::size_t framesFor(double seconds, double sr) {
+  return static_cast<std::size_t>(std::lround(seconds * sr));
+}
 
 struct Partial {
   double ratio;  // of the fundamental
@@ -23,7 +25,8 @@ struct Partial {
 
 // A struck, exponentially decaying set of partials (bells, coins, glass).
 // Partials that would land near or above Nyquist are left out.
-std::vector<float> strike(double f0, std::initializer_list<Partial> partials, double attack, double length, double sr) {
+std::vector<float> strike(double f0, std::initializer_list<Partial> partials, double attack,
+                          double length, double sr) {
   std::vector<float> out(framesFor(length, sr), 0.0f);
   const std::size_t attackN = std::max<std::size_t>(1, framesFor(attack, sr));
   for (const Partial& p : partials) {
@@ -42,19 +45,23 @@ std::vector<float> strike(double f0, std::initializer_list<Partial> partials, do
   }
   // Raised-cosine onset and ending: a hard start or cut would click.
   for (std::size_t i = 0; i < attackN && i < out.size(); ++i) {
-    out[i] *= static_cast<float>(0.5 - 0.5 * std::cos(dsp::kPi * static_cast<double>(i) / static_cast<double>(attackN)));
+    out[i] *= static_cast<float>(
+        0.5 - 0.5 * std::cos(dsp::kPi * static_cast<double>(i) / static_cast<double>(attackN)));
   }
   const std::size_t endN = std::min(out.size() / 4, framesFor(0.03, sr));
   for (std::size_t i = 0; i < endN; ++i) {
-    out[out.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(dsp::kPi * static_cast<double>(i) / static_cast<double>(endN)));
+    out[out.size() - 1 - i] *= static_cast<float>(
+        0.5 - 0.5 * std::cos(dsp::kPi * static_cast<double>(i) / static_cast<double>(endN)));
   }
   return out;
 }
 
-void addAt(Stereo& s, const std::vector<float>& mono, double t0, double gain, double pan, double sr) {
+void addAt(Stereo& s, const std::vector<float>& mono, double t0, double gain, double pan,
+           double sr) {
   float gl, gr;
   dsp::panGains(pan, gl, gr);
-  s.addMono(mono, framesFor(t0, sr), gl * static_cast<float>(gain), gr * static_cast<float>(gain), false);
+  s.addMono(mono, framesFor(t0, sr), gl * static_cast<float>(gain), gr * static_cast<float>(gain),
+            false);
 }
 
 // Cosine fade over the last `seconds`, so tails never stop abruptly.
@@ -80,7 +87,8 @@ double smoothstep(double x) {
 Stereo chime(double sr) {
   Stereo s(framesFor(0.30, sr));
   auto bell = [&](double f) {
-    return strike(f, {{1.0, 1.0, 0.12}, {2.0, 0.32, 0.07}, {3.0, 0.12, 0.045}, {4.2, 0.05, 0.03}}, 0.002, 0.30, sr);
+    return strike(f, {{1.0, 1.0, 0.12}, {2.0, 0.32, 0.07}, {3.0, 0.12, 0.045}, {4.2, 0.05, 0.03}},
+                  0.002, 0.30, sr);
   };
   addAt(s, bell(1046.5), 0.0, 0.9, -0.25, sr);
   addAt(s, bell(1568.0), 0.085, 1.0, 0.25, sr);
@@ -106,7 +114,8 @@ Stereo cardSwish(double sr) {
       fl.set(fc, 1.3, sr);
       fr.set(fc * 1.08, 1.3, sr);
     }
-    double env = t < 0.05 ? std::pow(std::sin(0.5 * dsp::kPi * t / 0.05), 2.0) : std::pow((len - t) / (len - 0.05), 1.6);
+    double env = t < 0.05 ? std::pow(std::sin(0.5 * dsp::kPi * t / 0.05), 2.0)
+                          : std::pow((len - t) / (len - 0.05), 1.6);
     env *= 1.0 + 0.2 * std::sin(dsp::kTwoPi * 37.0 * t);  // paper flutter
     double c = rng.white();
     double l = fl.bp(0.8 * c + 0.2 * rng.white());
@@ -124,10 +133,18 @@ Stereo cardSwish(double sr) {
 Stereo coins(double sr) {
   Stereo s(framesFor(0.60, sr));
   dsp::Rng rng(0xC01D);
-  struct Hit { double t, f, gain, pan; };
-  const Hit hits[] = {{0.0, 2350.0, 1.0, -0.3}, {0.075, 2790.0, 0.75, 0.35}, {0.17, 2520.0, 0.6, 0.05}};
+  struct Hit {
+    double t, f, gain, pan;
+  };
+  const Hit hits[] = {
+      {0.0, 2350.0, 1.0, -0.3}, {0.075, 2790.0, 0.75, 0.35}, {0.17, 2520.0, 0.6, 0.05}};
   for (const Hit& h : hits) {
-    auto ping = strike(h.f, {{1.0, 1.0, 0.22}, {1.503, 0.7, 0.16}, {2.21, 0.5, 0.11}, {2.76, 0.35, 0.08}, {3.41, 0.22, 0.05}},
+    auto ping = strike(h.f,
+                       {{1.0, 1.0, 0.22},
+                        {1.503, 0.7, 0.16},
+                        {2.21, 0.5, 0.11},
+                        {2.76, 0.35, 0.08},
+                        {3.41, 0.22, 0.05}},
                        0.0008, 0.45, sr);
     dsp::OnePole hp;
     hp.setLowpass(3000.0, sr);
@@ -149,8 +166,9 @@ Stereo summonShimmer(double sr) {
   Stereo s(framesFor(len, sr));
   const int notes[] = {72, 76, 79, 84, 88, 91, 96, 100};
   for (int k = 0; k < 8; ++k) {
-    auto bell = strike(dsp::midiToHz(notes[k]), {{1.0, 1.0, 0.30}, {2.0, 0.25, 0.15}, {3.0, 0.08, 0.08}}, 0.003,
-                       len - k * 0.065, sr);
+    auto bell =
+        strike(dsp::midiToHz(notes[k]), {{1.0, 1.0, 0.30}, {2.0, 0.25, 0.15}, {3.0, 0.08, 0.08}},
+               0.003, len - k * 0.065, sr);
     addAt(s, bell, k * 0.065, 0.35 + 0.05 * k, (k % 2 ? 0.4 : -0.4) * (0.5 + 0.07 * k), sr);
   }
 
@@ -194,7 +212,8 @@ Stereo fallingTone(double sr) {
     double t = static_cast<double>(i) / sr;
     double f = 600.0 * std::pow(170.0 / 600.0, std::min(1.0, t / 0.46));
     f *= 1.0 + 0.012 * std::sin(dsp::kTwoPi * 6.0 * t);
-    double v = dsp::sinCycles(phase) + 0.28 * dsp::sinCycles(2.0 * phase) + 0.08 * dsp::sinCycles(3.0 * phase);
+    double v = dsp::sinCycles(phase) + 0.28 * dsp::sinCycles(2.0 * phase) +
+               0.08 * dsp::sinCycles(3.0 * phase);
     phase += f / sr;
     double env = std::min(1.0, t / 0.012);
     if (t > 0.22) env *= 0.5 + 0.5 * std::cos(dsp::kPi * std::min(1.0, (t - 0.22) / (len - 0.22)));
@@ -243,9 +262,11 @@ Stereo whistle(double sr) {
       br.set(f * 1.03, 4.0, sr);
     }
     double chop = 0.55 + 0.45 * (0.5 + 0.5 * dsp::sinCycles(trill + 0.15));
-    double env = smoothstep(t / 0.02) * (t > len - 0.09 ? 1.0 - smoothstep((t - (len - 0.09)) / 0.09) : 1.0);
+    double env =
+        smoothstep(t / 0.02) * (t > len - 0.09 ? 1.0 - smoothstep((t - (len - 0.09)) / 0.09) : 1.0);
     env *= 1.0 - 0.15 * t;  // running out of breath
-    double tone = dsp::sinCycles(phase) + 0.10 * dsp::sinCycles(2.0 * phase) + 0.03 * dsp::sinCycles(3.0 * phase);
+    double tone = dsp::sinCycles(phase) + 0.10 * dsp::sinCycles(2.0 * phase) +
+                  0.03 * dsp::sinCycles(3.0 * phase);
     double nl = rng.white(), nr = rng.white();
     double l = tone + 0.9 * bl.bp(nl) + 0.05 * airL.hp(nl);
     double r = tone + 0.9 * br.bp(nr) + 0.05 * airR.hp(nr);
@@ -271,7 +292,8 @@ Stereo crowdCheer(double sr) {
       double t = static_cast<double>(i) / sr;
       double e = smoothstep(t / 0.55);
       if (t > 1.7) e *= 0.5 + 0.5 * std::cos(dsp::kPi * std::min(1.0, (t - 1.7) / (len - 1.7)));
-      e *= 1.0 + 0.12 * std::sin(dsp::kTwoPi * (0.9 * t + wob)) + 0.06 * std::sin(dsp::kTwoPi * 2.3 * t);
+      e *= 1.0 + 0.12 * std::sin(dsp::kTwoPi * (0.9 * t + wob)) +
+           0.06 * std::sin(dsp::kTwoPi * 2.3 * t);
       roar[i] = static_cast<float>(e);
     }
   }
@@ -279,8 +301,14 @@ Stereo crowdCheer(double sr) {
   {  // the bed: independent noise per side makes it wide; the upper bands
      // are the presence that tells a cheer from a rumble
     dsp::Svf l1, l2, l3, l4, r1, r2, r3, r4;
-    l1.set(450.0, 0.9, sr); l2.set(1100.0, 0.9, sr); l3.set(2300.0, 1.0, sr); l4.set(3600.0, 1.2, sr);
-    r1.set(480.0, 0.9, sr); r2.set(1180.0, 0.9, sr); r3.set(2200.0, 1.0, sr); r4.set(3800.0, 1.2, sr);
+    l1.set(450.0, 0.9, sr);
+    l2.set(1100.0, 0.9, sr);
+    l3.set(2300.0, 1.0, sr);
+    l4.set(3600.0, 1.2, sr);
+    r1.set(480.0, 0.9, sr);
+    r2.set(1180.0, 0.9, sr);
+    r3.set(2200.0, 1.0, sr);
+    r4.set(3800.0, 1.2, sr);
     for (std::size_t i = 0; i < n; ++i) {
       double a = rng.white(), b = rng.white();
       double l = 0.6 * l1.bp(a) + l2.bp(a) + 0.75 * l3.bp(a) + 0.35 * l4.bp(a);
@@ -308,13 +336,16 @@ Stereo crowdCheer(double sr) {
     dsp::Osc osc;
     const std::size_t at = framesFor(start, sr);
     std::vector<float> voice(std::min(framesFor(dur, sr), n - std::min(n, at)));
-    auto envAt = [&](double t) { return smoothstep(t / atk) * (1.0 - smoothstep((t - (dur - 0.5)) / 0.5)); };
+    auto envAt = [&](double t) {
+      return smoothstep(t / atk) * (1.0 - smoothstep((t - (dur - 0.5)) / 0.5));
+    };
     // Pitch and level move slowly, so they are worked out every 16 samples
     // (level ramped in between); the crowd is the costliest effect.
     constexpr std::size_t kBlock = 16;
     for (std::size_t i0 = 0; i0 < voice.size(); i0 += kBlock) {
       const double t = static_cast<double>(i0) / sr;
-      const double contour = 1.0 + (rise - 1.0) * smoothstep(t / 0.3) - 0.08 * std::max(0.0, t - 0.3) / dur;
+      const double contour =
+          1.0 + (rise - 1.0) * smoothstep(t / 0.3) - 0.08 * std::max(0.0, t - 0.3) / dur;
       const double dt = f0 * contour * (1.0 + 0.025 * dsp::sinCycles(vibRate * t + vibPhase)) / sr;
       const double e0 = envAt(t), de = (envAt(t + kBlock / sr) - e0) / kBlock;
       const std::size_t end = std::min(voice.size(), i0 + kBlock);

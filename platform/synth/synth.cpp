@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "synth/internal.h"
 
@@ -62,7 +62,8 @@ std::pair<float, float> means(const dsp::Stereo& b) {
     r[0] += b.r[i];
   }
   const double dn = static_cast<double>(n);
-  return {static_cast<float>((l[0] + l[1] + l[2] + l[3]) / dn), static_cast<float>((r[0] + r[1] + r[2] + r[3]) / dn)};
+  return {static_cast<float>((l[0] + l[1] + l[2] + l[3]) / dn),
+          static_cast<float>((r[0] + r[1] + r[2] + r[3]) / dn)};
 }
 
 }  // namespace
@@ -77,9 +78,11 @@ Pcm master(dsp::Stereo&& b, int sampleRate, const MasterOptions& opt) {
 
   if (!opt.loop) {
     // A one-shot must start and end at rest whatever its tail was doing.
-    std::size_t fade = std::min<std::size_t>(n / 2, static_cast<std::size_t>(sampleRate / 1000) + 1);
+    std::size_t fade =
+        std::min<std::size_t>(n / 2, static_cast<std::size_t>(sampleRate / 1000) + 1);
     for (std::size_t i = 0; i < fade; ++i) {
-      float g = static_cast<float>(0.5 - 0.5 * std::cos(dsp::kPi * static_cast<double>(i) / static_cast<double>(fade)));
+      float g = static_cast<float>(
+          0.5 - 0.5 * std::cos(dsp::kPi * static_cast<double>(i) / static_cast<double>(fade)));
       b.l[i] *= g;
       b.r[i] *= g;
       b.l[n - 1 - i] *= g;
@@ -115,7 +118,8 @@ Pcm master(dsp::Stereo&& b, int sampleRate, const MasterOptions& opt) {
   }
 
   // Pass 3: scale to the target peak and round.
-  const float gain = static_cast<float>(std::pow(10.0, opt.peakDb / 20.0) * 32767.0) / (peak + std::max(std::fabs(meanL), std::fabs(meanR)));
+  const float gain = static_cast<float>(std::pow(10.0, opt.peakDb / 20.0) * 32767.0) /
+                     (peak + std::max(std::fabs(meanL), std::fabs(meanR)));
   for (std::size_t i = 0; i < n; ++i) {
     out.samples[2 * i] = toInt16((b.l[i] - meanL) * gain);
     out.samples[2 * i + 1] = toInt16((b.r[i] - meanR) * gain);
@@ -126,7 +130,8 @@ Pcm master(dsp::Stereo&& b, int sampleRate, const MasterOptions& opt) {
 }  // namespace synth
 
 Pcm synthesize(const SoundRecipe& recipe, int sampleRate) {
-  if (sampleRate < 8000 || sampleRate > 192000) throw std::invalid_argument("synthesize: unsupported sample rate");
+  if (sampleRate < 8000 || sampleRate > 192000)
+    throw std::invalid_argument("synthesize: unsupported sample rate");
   return synth::master(recipe.make(static_cast<double>(sampleRate)), sampleRate, recipe.options);
 }
 

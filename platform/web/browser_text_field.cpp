@@ -130,11 +130,12 @@ void BrowserTextField::edited(const char* text, int selectionStart, int selectio
 
 }  // namespace platform
 
-extern "C" EMSCRIPTEN_KEEPALIVE void cartas_field_edited(void* field, const char* text, int start, int end) {
+extern "C" EMSCRIPTEN_KEEPALIVE void cartas_field_edited(void* field, const char* text, int start,
+                                                         int end) {
   static_cast<platform::BrowserTextField*>(field)->edited(text, start, end);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void cartas_field_key(void* field, int key) {
-  static_cast<platform::BrowserTextField*>(field)->key(key == 0 ? platform::TextDialog::Key::Enter
-                                                                : platform::TextDialog::Key::Escape);
+  static_cast<platform::BrowserTextField*>(field)->key(
+      key == 0 ? platform::TextDialog::Key::Enter : platform::TextDialog::Key::Escape);
 }

@@ -11,7 +11,7 @@ namespace {
 // clang-format off
 EM_JS(void, cartas_console_debug, (const char* line), { console.debug(UTF8ToString(line)); });
 // clang-format on
-}
+}  // namespace
 
 void ConsoleLog::trace(std::string_view line) { cartas_console_debug(std::string(line).c_str()); }
 

@@ -67,7 +67,7 @@ void FetchHttpClient::poll(std::vector<HttpEvent>& out) {
 }  // namespace platform
 
 extern "C" EMSCRIPTEN_KEEPALIVE void cartas_fetch_done(void* p, int status, const char* body,
-                                                      int size) {
+                                                       int size) {
   std::unique_ptr<platform::Pending> pending(static_cast<platform::Pending*>(p));
   auto inbox = pending->inbox.lock();
   if (!inbox) return;

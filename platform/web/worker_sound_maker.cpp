@@ -70,8 +70,8 @@ bool WorkerSoundMaker::make(const std::string& name, int rate, Done done) {
   Call& call = waiting_.emplace(id, Call{this, id, std::move(done)}).first->second;
   // The request is the name and the rate, "musica1@44100"; the answer the samples.
   std::string request = name + "@" + std::to_string(rate);
-  emscripten_call_worker(worker_, "cartas_make_sound", request.data(), static_cast<int>(request.size()),
-                         &WorkerSoundMaker::answered, &call);
+  emscripten_call_worker(worker_, "cartas_make_sound", request.data(),
+                         static_cast<int>(request.size()), &WorkerSoundMaker::answered, &call);
   return true;
 }
 

@@ -37,7 +37,8 @@ class WorkerSoundMaker : public SoundMaker {
   };
   int worker_ = -1;
   int next_ = 0;
-  std::map<int, Call> waiting_;  // by call; a map's entries stay put, so the runtime holds their address
+  std::map<int, Call>
+      waiting_;  // by call; a map's entries stay put, so the runtime holds their address
 };
 
 }  // namespace platform

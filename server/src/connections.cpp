@@ -28,7 +28,8 @@ std::shared_ptr<Evictable> ConnectionTable::takeLongestIdle(bool& found) {
   }
   if (!best) return nullptr;
   std::lock_guard lock(best->mutex);
-  if (best->idleOrder.empty()) return nullptr;  // turned busy meanwhile; rare, and the newcomer waits
+  if (best->idleOrder.empty())
+    return nullptr;  // turned busy meanwhile; rare, and the newcomer waits
   Entry& oldest = best->entries.at(best->idleOrder.front());
   best->idleOrder.pop_front();
   oldest.idle = false;

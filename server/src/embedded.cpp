@@ -22,7 +22,8 @@ class EmbeddedServer final : public Embedded {
     ServerOptions o;
     o.address = "127.0.0.1";
     o.port = 0;
-    o.storage = openSqliteStorage((std::filesystem::path(options.dataDir) / "cartasfc.db").string());
+    o.storage =
+        openSqliteStorage((std::filesystem::path(options.dataDir) / "cartasfc.db").string());
     o.certificatePem = certs_.certificatePem;
     o.privateKeyPem = certs_.privateKeyPem;
     o.accessValue = options.accessValue;

@@ -207,10 +207,10 @@ struct Handler {
 };
 
 constexpr Handler kHandlers[] = {
-    {kIdentity, identity},  {kSocial, social},     {kMatch, match},
-    {kMatchCards, matchCards}, {kResult, result},  {kSquad, squad},
-    {kSaveSquad, saveSquad}, {kChest, chest},      {kShirt, shirt},
-    {kSaveShirt, saveShirt}, {kTable, table},      {kHome, homeResults},
+    {kIdentity, identity},     {kSocial, social}, {kMatch, match},
+    {kMatchCards, matchCards}, {kResult, result}, {kSquad, squad},
+    {kSaveSquad, saveSquad},   {kChest, chest},   {kShirt, shirt},
+    {kSaveShirt, saveShirt},   {kTable, table},   {kHome, homeResults},
     {kAway, awayResults},
 };
 static_assert(std::size(kHandlers) == std::size(protocol::kEndpoints),
@@ -226,8 +226,7 @@ Reply GameApi::handle(std::string_view name, std::string_view rawQuery, const Cl
   auto parsed = parseQuery(rawQuery);
   if (!parsed) return status(400, "bad query\n");
   auto valid = parsed->find("valid");
-  if (valid == parsed->end() || !access_.matches(valid->second))
-    return status(403, "forbidden\n");
+  if (valid == parsed->end() || !access_.matches(valid->second)) return status(403, "forbidden\n");
   parsed->erase(valid);
   if (throttle_.blocked(client)) {
     if (metrics_) metrics_->throttled(Metrics::Throttle::kUnknownIds);
@@ -237,8 +236,7 @@ Reply GameApi::handle(std::string_view name, std::string_view rawQuery, const Cl
     TypedQuery q(h->endpoint, std::move(*parsed));
     // Only a new account spends the address's budget; finding one does not.
     if (&h->endpoint == &kIdentity && throttle_.limitsNewAccounts() &&
-        !service_.club(q.id("idJugador")) &&
-        !throttle_.takeNewAccount(client)) {
+        !service_.club(q.id("idJugador")) && !throttle_.takeNewAccount(client)) {
       if (metrics_) metrics_->throttled(Metrics::Throttle::kNewAccounts);
       return tooMany();
     }

@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "admin_listener.h"
 #include "cartas/server/game_service.h"
 #include "cartas/server/rules.h"
 #include "cartas/server/server.h"
-#include "admin_listener.h"
 #include "connections.h"
 #include "game_api.h"
 #include "log.h"
@@ -50,7 +50,8 @@ constexpr std::string_view kReadyPath = "/readyz";
 void hardenTls(SSL_CTX* ctx) {
   SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
   SSL_CTX_set_options(ctx, SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE |
-                               SSL_OP_NO_COMPRESSION | SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
+                               SSL_OP_NO_COMPRESSION |
+                               SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
   if (SSL_CTX_set_cipher_list(ctx,
                               "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
                               "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
@@ -64,7 +65,8 @@ void hardenTls(SSL_CTX* ctx) {
 // and shared memory for each thread that reads or writes), the log, the
 // listener and the event loop's own.
 std::size_t descriptorReserve(const ServerOptions& o) {
-  return 32 + 3 * static_cast<std::size_t>(std::max(1, o.ioThreads) + std::max(1, o.workerThreads) + 2);
+  return 32 +
+         3 * static_cast<std::size_t>(std::max(1, o.ioThreads) + std::max(1, o.workerThreads) + 2);
 }
 
 // The connection total the descriptor limit allows, or `wanted` if lower.
@@ -72,9 +74,11 @@ std::size_t connectionTotal(const ServerOptions& o, std::size_t& descriptorLimit
   rlimit rl{};
   descriptorLimit = 1024;
   if (getrlimit(RLIMIT_NOFILE, &rl) == 0)
-    descriptorLimit = rl.rlim_cur == RLIM_INFINITY ? 1u << 20 : static_cast<std::size_t>(rl.rlim_cur);
+    descriptorLimit =
+        rl.rlim_cur == RLIM_INFINITY ? 1u << 20 : static_cast<std::size_t>(rl.rlim_cur);
   std::size_t reserve = descriptorReserve(o);
-  std::size_t room = descriptorLimit > 2 * reserve ? descriptorLimit - reserve : descriptorLimit / 2;
+  std::size_t room =
+      descriptorLimit > 2 * reserve ? descriptorLimit - reserve : descriptorLimit / 2;
   // The table lets newcomers overlap evicted connections by up to 1/16.
   room -= std::min<std::size_t>(64, room / 16 + 1);
   return std::max<std::size_t>(1, std::min(o.maxConnections, room));
@@ -187,7 +191,8 @@ class Server::Impl {
                                      " by the limit of " + std::to_string(descriptorLimit) +
                                      " open files");
     log.write(LogLevel::kInfo, std::string("listening on ") + opt.address + ":" +
-                                   std::to_string(boundPort) + (opt.plainHttp ? " (http)" : " (https)"));
+                                   std::to_string(boundPort) +
+                                   (opt.plainHttp ? " (http)" : " (https)"));
     readiness->serving();
     if (admin) {
       admin->start();
@@ -202,8 +207,9 @@ class Server::Impl {
     service->setEvents(metrics.get());
     opt.storage->setEvents(metrics.get());
     api->setMetrics(metrics.get());
-    admin = std::make_unique<AdminListener>(opt.adminAddress, *opt.adminPort,
-                                            [this](std::string_view path) { return adminPage(path); });
+    admin =
+        std::make_unique<AdminListener>(opt.adminAddress, *opt.adminPort,
+                                        [this](std::string_view path) { return adminPage(path); });
   }
 
   AdminListener::Page adminPage(std::string_view path) {
@@ -294,7 +300,8 @@ class Server::Impl {
     NetThread* best = net.front().get();
     for (std::size_t k = 0; k < net.size(); ++k) {
       NetThread* t = net[(nextThread + k) % net.size()].get();
-      if (t->connections.load(std::memory_order_relaxed) < best->connections.load(std::memory_order_relaxed))
+      if (t->connections.load(std::memory_order_relaxed) <
+          best->connections.load(std::memory_order_relaxed))
         best = t;
     }
     nextThread = (best->index + 1) % net.size();  // ties go round
@@ -317,7 +324,7 @@ class Server::Impl {
   std::unique_ptr<Readiness> readiness;
   std::unique_ptr<Metrics> metrics;  // with the admin listener only
   std::unique_ptr<AdminListener> admin;
-  std::unique_ptr<StaticFiles> web;  // null unless a web root was given
+  std::unique_ptr<StaticFiles> web;        // null unless a web root was given
   std::optional<ssl::context> sslContext;  // outlives every stream (declared before the loops)
   std::atomic<bool> stopping{false};
   std::vector<std::unique_ptr<NetThread>> net;
@@ -455,7 +462,8 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
     closeSocket();
   }
   void debug(const char* what, const beast::error_code& ec) {
-    if (srv_.log.enabled(LogLevel::kDebug)) srv_.log.write(LogLevel::kDebug, std::string(what) + ": " + ec.message());
+    if (srv_.log.enabled(LogLevel::kDebug))
+      srv_.log.write(LogLevel::kDebug, std::string(what) + ": " + ec.message());
   }
 
   void read() {
@@ -475,10 +483,9 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
   void onHeader(beast::error_code ec) {
     if (!ec && framingAmbiguous(parser_->get())) return refuse(400, "bad request\n");
     if (ec) return onRead(ec);
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                       self->onRead(ec);
-                     });
+    http::async_read(
+        stream_, buffer_, *parser_,
+        [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
   }
 
   // Answers and closes: what follows on the connection is not trusted.
@@ -496,7 +503,8 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
   void onRead(beast::error_code ec) {
     if (quietEnd(ec)) {
       // Mid-request a client simply leaving is worth a debug line at most.
-      if (timedOut_) debug("connection ended", beast::error::timeout);
+      if (timedOut_)
+        debug("connection ended", beast::error::timeout);
       else if (ec != http::error::end_of_stream && ec != asio::error::operation_aborted)
         debug("connection ended", ec);
       return close();
@@ -559,7 +567,7 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
       return send(reply.status, std::move(reply.body));
     }
     asio::post(*srv_.workers, [self = this->shared_from_this(), name = std::string(name),
-                              query = std::string(query)] {
+                               query = std::string(query)] {
       Reply reply = self->run(name, query);
       asio::post(self->timer_.get_executor(), [self, reply = std::move(reply)]() mutable {
         self->send(reply.status, std::move(reply.body));
@@ -604,9 +612,9 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
       answering_ = false;
       --home_.inFlight;
     }
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                          started_)
-                    .count();
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+            .count();
     if (auto* m = srv_.metrics.get())
       m->request(Metrics::endpointIndex(endpoint_), res_.result_int(), ms / 1000);
     if (srv_.log.enabled(LogLevel::kInfo))

@@ -33,9 +33,8 @@ void appendTime(std::string& out, std::chrono::system_clock::time_point now) {
   std::tm tm{};
   gmtime_r(&t, &tm);
   char text[32];
-  int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
-                        tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                        tm.tm_sec, ms);
+  int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                        tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
   out.append(text, static_cast<std::size_t>(n));
 }
 
@@ -98,10 +97,12 @@ void Logger::request(const RequestEntry& r) {
                       static_cast<int>(r.endpoint.size()), r.endpoint.data(), r.status,
                       r.milliseconds / 1000, r.bytes, r.client.c_str());
   }
-  std::string_view out(text, std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)),
-                                                   sizeof text - 1));
-  if (format_ == LogFormat::kPlain) enqueue(LogLevel::kInfo, out, {});
-  else enqueue(LogLevel::kInfo, "request", out);
+  std::string_view out(
+      text, std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), sizeof text - 1));
+  if (format_ == LogFormat::kPlain)
+    enqueue(LogLevel::kInfo, out, {});
+  else
+    enqueue(LogLevel::kInfo, "request", out);
 }
 
 Logger::Lane& Logger::myLane() {
@@ -250,7 +251,8 @@ void Logger::writerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
     if (!busy)
-      wake_.wait_for(lock, std::chrono::milliseconds(100), [&] { return stopping_ || flushWanted_; });
+      wake_.wait_for(lock, std::chrono::milliseconds(100),
+                     [&] { return stopping_ || flushWanted_; });
     flushWanted_ = false;
     std::uint64_t pass = ++passesBegun_;
     bool last = stopping_;

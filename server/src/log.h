@@ -1,8 +1,8 @@
 #pragma once
 
-#include <chrono>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -19,11 +19,10 @@ namespace server {
 // The request log. A request only appends its line to a bounded queue; one
 // thread writes the queue out. The queue is split in lanes, a thread keeping
 // to one, so that threads answering requests at once do not wait for each
-// other's lines; the writer puts each pass's lines back in time order. When nobody reads standard error (a stopped
-// pager, a wedged log collector) the queue fills, further lines are dropped
-// and counted, and the count is written once output moves again. Neither a
-// request nor stop() ever waits for the reader.
-// One answered request, as the log tells it. Never the query: it holds the
+// other's lines; the writer puts each pass's lines back in time order. When nobody reads standard
+// error (a stopped pager, a wedged log collector) the queue fills, further lines are dropped and
+// counted, and the count is written once output moves again. Neither a request nor stop() ever
+// waits for the reader. One answered request, as the log tells it. Never the query: it holds the
 // access value and player ids.
 struct RequestEntry {
   std::string_view endpoint;

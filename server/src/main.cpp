@@ -11,10 +11,9 @@
 #include <string>
 #include <thread>
 
-
-#include "cartas/server/server.h"
 #include "cartas/server/open_storage.h"
 #include "cartas/server/postgres_storage.h"
+#include "cartas/server/server.h"
 #include "cartas/server/tls.h"
 
 namespace {
@@ -112,15 +111,26 @@ long number(const std::string& name, const std::string& text, long lo, long hi) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  struct Opt { const char* flag; const char* env; bool takesValue; };
+  struct Opt {
+    const char* flag;
+    const char* env;
+    bool takesValue;
+  };
   const Opt known[] = {
-      {"--address", "CARTAS_ADDRESS", true},       {"--port", "CARTAS_PORT", true},
-      {"--database", "CARTAS_DATABASE", true},     {"--tls-cert", "CARTAS_TLS_CERT", true},
-      {"--db-connections", "CARTAS_DB_CONNECTIONS", true}, {"--import-sqlite", nullptr, true},
-      {"--tls-key", "CARTAS_TLS_KEY", true},       {"--self-signed", "CARTAS_SELF_SIGNED_DIR", true},
-      {"--plain-http", "CARTAS_PLAIN_HTTP", false}, {"--access-file", "CARTAS_ACCESS_FILE", true},
-      {"--log-level", "CARTAS_LOG_LEVEL", true},   {"--threads", "CARTAS_THREADS", true},
-      {"--workers", "CARTAS_WORKERS", true},       {"--max-connections", "CARTAS_MAX_CONNECTIONS", true},
+      {"--address", "CARTAS_ADDRESS", true},
+      {"--port", "CARTAS_PORT", true},
+      {"--database", "CARTAS_DATABASE", true},
+      {"--tls-cert", "CARTAS_TLS_CERT", true},
+      {"--db-connections", "CARTAS_DB_CONNECTIONS", true},
+      {"--import-sqlite", nullptr, true},
+      {"--tls-key", "CARTAS_TLS_KEY", true},
+      {"--self-signed", "CARTAS_SELF_SIGNED_DIR", true},
+      {"--plain-http", "CARTAS_PLAIN_HTTP", false},
+      {"--access-file", "CARTAS_ACCESS_FILE", true},
+      {"--log-level", "CARTAS_LOG_LEVEL", true},
+      {"--threads", "CARTAS_THREADS", true},
+      {"--workers", "CARTAS_WORKERS", true},
+      {"--max-connections", "CARTAS_MAX_CONNECTIONS", true},
       {"--idle-timeout", "CARTAS_IDLE_TIMEOUT", true},
       {"--max-connections-per-address", "CARTAS_MAX_CONNECTIONS_PER_ADDRESS", true},
       {"--unknown-ids-per-minute", "CARTAS_UNKNOWN_IDS_PER_MINUTE", true},
@@ -175,9 +185,11 @@ int main(int argc, char** argv) {
                  "of this machine; use ~/.pgpass, PGPASSFILE or CARTAS_DATABASE instead\n";
   if (auto from = get("--import-sqlite")) {
     if (!server::isPostgresSetting(database))
-      usageError("--import-sqlite needs --database (or CARTAS_DATABASE) to name a PostgreSQL database");
+      usageError(
+          "--import-sqlite needs --database (or CARTAS_DATABASE) to name a PostgreSQL database");
     try {
-      std::cout << "copying " << *from << " into " << server::describeDatabaseSetting(database) << "\n";
+      std::cout << "copying " << *from << " into " << server::describeDatabaseSetting(database)
+                << "\n";
       for (const auto& [table, rows] : server::importSqlite(*from, database))
         std::cout << "  " << table << ": " << rows << " rows\n";
       std::cout << "done\n";
@@ -192,25 +204,33 @@ int main(int argc, char** argv) {
   o.maxConnections = static_cast<std::size_t>(
       number("--max-connections", get("--max-connections").value_or("4096"), 1, 1000000));
   o.maxConnectionsPerClient = static_cast<std::size_t>(
-      number("--max-connections-per-address",
-             get("--max-connections-per-address").value_or("64"), 1, 1000000));
+      number("--max-connections-per-address", get("--max-connections-per-address").value_or("64"),
+             1, 1000000));
   o.unknownIdsPerMinute = static_cast<int>(number(
       "--unknown-ids-per-minute", get("--unknown-ids-per-minute").value_or("30"), 0, 1000000));
-  o.newAccountsPerHour = static_cast<int>(number(
-      "--new-accounts-per-hour", get("--new-accounts-per-hour").value_or("60"), 0, 1000000));
-  o.idleTimeout = std::chrono::seconds(
-      number("--idle-timeout", get("--idle-timeout").value_or("30"), 1, 3600));
+  o.newAccountsPerHour = static_cast<int>(
+      number("--new-accounts-per-hour", get("--new-accounts-per-hour").value_or("60"), 0, 1000000));
+  o.idleTimeout =
+      std::chrono::seconds(number("--idle-timeout", get("--idle-timeout").value_or("30"), 1, 3600));
   o.webRoot = get("--web-root").value_or("");
   std::string level = get("--log-level").value_or("info");
-  if (level == "error") o.logLevel = server::LogLevel::kError;
-  else if (level == "warn") o.logLevel = server::LogLevel::kWarn;
-  else if (level == "info") o.logLevel = server::LogLevel::kInfo;
-  else if (level == "debug") o.logLevel = server::LogLevel::kDebug;
-  else usageError("--log-level must be error, warn, info or debug");
+  if (level == "error")
+    o.logLevel = server::LogLevel::kError;
+  else if (level == "warn")
+    o.logLevel = server::LogLevel::kWarn;
+  else if (level == "info")
+    o.logLevel = server::LogLevel::kInfo;
+  else if (level == "debug")
+    o.logLevel = server::LogLevel::kDebug;
+  else
+    usageError("--log-level must be error, warn, info or debug");
   std::string format = get("--log-format").value_or("plain");
-  if (format == "plain") o.logFormat = server::LogFormat::kPlain;
-  else if (format == "json") o.logFormat = server::LogFormat::kJson;
-  else usageError("--log-format must be plain or json");
+  if (format == "plain")
+    o.logFormat = server::LogFormat::kPlain;
+  else if (format == "json")
+    o.logFormat = server::LogFormat::kJson;
+  else
+    usageError("--log-format must be plain or json");
   o.adminAddress = get("--admin-address").value_or("127.0.0.1");
   if (auto admin = get("--admin-port")) {
     o.adminPort = static_cast<std::uint16_t>(number("--admin-port", *admin, 0, 65535));

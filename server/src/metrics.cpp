@@ -83,8 +83,8 @@ Metrics::Metrics()
   auto gauge = [&](const char* name, const char* help) {
     return &BuildGauge().Name(name).Help(help).Register(r).Add({});
   };
-  tlsFailures_ = counter("cartasfc_tls_handshake_failures_total",
-                         "TLS handshakes that failed or timed out.");
+  tlsFailures_ =
+      counter("cartasfc_tls_handshake_failures_total", "TLS handshakes that failed or timed out.");
   auto& refused = BuildCounter()
                       .Name("cartasfc_connections_refused_total")
                       .Help("Connections closed at once, by reason.")
@@ -186,7 +186,8 @@ void Metrics::fold() {
     if (!any) continue;
     std::uint64_t nanos = 0;
     for (const Lane& lane : *lanes_) nanos += lane.nanoseconds[e].load(std::memory_order_relaxed);
-    latency(static_cast<int>(e)).ObserveMultiple(more, static_cast<double>(nanos - folded_.nanoseconds[e]) / 1e9);
+    latency(static_cast<int>(e))
+        .ObserveMultiple(more, static_cast<double>(nanos - folded_.nanoseconds[e]) / 1e9);
     folded_.nanoseconds[e] = nanos;
   }
 }

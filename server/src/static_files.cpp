@@ -138,10 +138,11 @@ bool insideRoot(const fs::path& root, const fs::path& real) {
 StaticFiles::StaticFiles(const std::string& rootDir) {
   std::error_code ec;
   const fs::path root = fs::canonical(rootDir, ec);
-  if (ec || !fs::is_directory(root)) throw std::runtime_error("web root " + rootDir + " is not a folder");
+  if (ec || !fs::is_directory(root))
+    throw std::runtime_error("web root " + rootDir + " is not a folder");
   static const std::regex hashed(R"(\.[0-9a-f]{12}\.[A-Za-z0-9]+$)");
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(root, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     const fs::path real = fs::canonical(it->path(), ec);
     if (ec) {
       ec.clear();  // a dangling link: nothing to serve
@@ -194,7 +195,8 @@ StaticFiles::Response StaticFiles::answer(const Request& req, std::string_view r
 
   res.set(http::field::content_type, f.type);
   res.set(http::field::etag, f.etag);
-  res.set(http::field::cache_control, f.immutable ? "public, max-age=31536000, immutable" : "no-cache");
+  res.set(http::field::cache_control,
+          f.immutable ? "public, max-age=31536000, immutable" : "no-cache");
   if (!f.gzip.empty()) res.set(http::field::vary, "Accept-Encoding");
   const auto header = [&](http::field f) {
     const auto v = req[f];

@@ -29,8 +29,9 @@ ClientThrottle::Budget& ClientThrottle::budgetOf(const ClientKey& client,
   if (elapsed > 0) {
     b.unknown = std::min<double>(limits_.unknownIdsPerMinute,
                                  b.unknown + elapsed * perSecond(limits_.unknownIdsPerMinute, 60));
-    b.accounts = std::min<double>(std::max(1, limits_.newAccountsBurst),
-                                  b.accounts + elapsed * perSecond(limits_.newAccountsPerHour, 3600));
+    b.accounts =
+        std::min<double>(std::max(1, limits_.newAccountsBurst),
+                         b.accounts + elapsed * perSecond(limits_.newAccountsPerHour, 3600));
     b.updated = now;
   }
   return b;
@@ -53,7 +54,8 @@ void ClientThrottle::forgetRested(std::chrono::steady_clock::time_point now) {
     std::vector<std::pair<std::chrono::steady_clock::time_point, ClientKey>> byAge;
     byAge.reserve(budgets_.size());
     for (const auto& [k, b] : budgets_) byAge.emplace_back(b.updated, k);
-    std::nth_element(byAge.begin(), byAge.begin() + static_cast<long>(byAge.size() / 2), byAge.end());
+    std::nth_element(byAge.begin(), byAge.begin() + static_cast<long>(byAge.size() / 2),
+                     byAge.end());
     for (std::size_t i = 0; i < byAge.size() / 2; ++i) budgets_.erase(byAge[i].second);
   }
 }

@@ -15,7 +15,8 @@ using testing_support::ScriptedSocial;
 namespace {
 
 const char* kOferta =
-    "Utiliza tu cuenta de FACEBOOK para recibir una RECOMPENSA inicial de 10.000 monedas. ¿Te animas?";
+    "Utiliza tu cuenta de FACEBOOK para recibir una RECOMPENSA inicial de 10.000 monedas. ¿Te "
+    "animas?";
 const char* kAviso = "Utilizar Facebook borrará tus avances actuales";
 const char* kIntentando = "Intentando conectar con Facebook...";
 const platform::Color kAmarillo{255, 255, 0}, kVerde{0, 255, 0};
@@ -132,15 +133,26 @@ TEST(LoginFacebook, PollsEveryThirtyFramesByTheLoginState) {
   auto pasaA = [](LoginState s) { return [s](ScriptedSocial& f) { f.loginState = s; }; };
   const CasoLogin casos[] = {
       {"authorised at creation", LoginState::Authorised, nullptr, {{0, 'P'}}},
-      {"idle, then authorised", LoginState::Idle, pasaA(LoginState::Authorised), {{1, 'L'}, {1, 'P'}}},
-      {"idle, then under way", LoginState::Idle, pasaA(LoginState::InProgress),
+      {"idle, then authorised",
+       LoginState::Idle,
+       pasaA(LoginState::Authorised),
+       {{1, 'L'}, {1, 'P'}}},
+      {"idle, then under way",
+       LoginState::Idle,
+       pasaA(LoginState::InProgress),
        {{1, 'L'}, {1, 'L'}, {1, 'L'}}},
-      {"failed: asked again at every poll", LoginState::Failed, nullptr,
+      {"failed: asked again at every poll",
+       LoginState::Failed,
+       nullptr,
        {{1, 'L'}, {2, 'L'}, {3, 'L'}, {4, 'L'}}},
       {"denied at the first poll, denied again", LoginState::Denied, nullptr, {{1, 'L'}, {1, 'X'}}},
-      {"denied at the first poll, then authorised", LoginState::Denied,
-       pasaA(LoginState::Authorised), {{1, 'L'}, {1, 'P'}}},
-      {"denied after a login request", LoginState::Idle, pasaA(LoginState::Denied),
+      {"denied at the first poll, then authorised",
+       LoginState::Denied,
+       pasaA(LoginState::Authorised),
+       {{1, 'L'}, {1, 'P'}}},
+      {"denied after a login request",
+       LoginState::Idle,
+       pasaA(LoginState::Denied),
        {{1, 'L'}, {1, 'X'}}},
       {"under way all along", LoginState::InProgress, nullptr, {{0, 'L'}, {0, 'L'}, {0, 'L'}}},
   };
@@ -218,13 +230,22 @@ struct CasoPerfil {
 
 TEST(PerfilFacebook, NeedsIdAndFirstNameAndRecordsTheFacilitysUserId) {
   const CasoPerfil casos[] = {
-      {"complete profile", {{"id", "1000200030004000"}, {"first_name", "Ana"}}, 0,
-       "1000200030004000", true},
-      {"reply id differs from the user id", {{"id", "111"}, {"first_name", "Ana"}}, 0,
-       "987654321098765", true},
+      {"complete profile",
+       {{"id", "1000200030004000"}, {"first_name", "Ana"}},
+       0,
+       "1000200030004000",
+       true},
+      {"reply id differs from the user id",
+       {{"id", "111"}, {"first_name", "Ana"}},
+       0,
+       "987654321098765",
+       true},
       {"reply late: found at the next check", {{"id", "5"}, {"first_name", "Eva"}}, 40, "5", true},
-      {"more fields than needed", {{"id", "6"}, {"first_name", "Eva"}, {"last_name", "Gil"}}, 0,
-       "6", true},
+      {"more fields than needed",
+       {{"id", "6"}, {"first_name", "Eva"}, {"last_name", "Gil"}},
+       0,
+       "6",
+       true},
       {"id without first_name: stuck", {{"id", "111"}}, 0, "111", false},
   };
   for (const auto& c : casos) {
@@ -241,7 +262,8 @@ TEST(PerfilFacebook, NeedsIdAndFirstNameAndRecordsTheFacilitysUserId) {
     h.frames(c.respondeTras);
     h.social.answerGraph(c.respuesta);
     // Checks fall on the frame after creation and every 30 frames from there.
-    const int espera = c.respondeTras == 0 ? 1 : 30 * ((c.respondeTras - 1) / 30 + 1) + 1 - c.respondeTras;
+    const int espera =
+        c.respondeTras == 0 ? 1 : 30 * ((c.respondeTras - 1) / 30 + 1) + 1 - c.respondeTras;
     h.frames(espera - 1);
     EXPECT_EQ(h.room(), game::r_facebook);
     h.frames(1);

@@ -13,11 +13,13 @@ using testing_support::Harness;
 namespace {
 
 const std::vector<std::string> kDosClaves = {"idJugador", "fb"};
-const std::vector<std::string> kOchoClaves = {"idJugador", "fb", "d1", "c1", "c2", "exp", "dinero", "nivel"};
+const std::vector<std::string> kOchoClaves = {"idJugador", "fb",  "d1",     "c1",
+                                              "c2",        "exp", "dinero", "nivel"};
 const std::string kRespuesta = "3|7|12|4|250|9000|sobra|";
 
 std::string direccionIdentidad(const std::string& id) {
-  return "https://cartas.test/resources/prueba/kalto/crearIdentidad.php?valid=abcde&idJugador=" + id;
+  return "https://cartas.test/resources/prueba/kalto/crearIdentidad.php?valid=abcde&idJugador=" +
+         id;
 }
 
 // What an earlier run can leave behind: the whole file in use.
@@ -50,7 +52,7 @@ struct CasoInicio {
   game::Sala sala;
   std::string id;  // empty: a newly made one
   double fb;
-  bool pregunta;   // does the check ask the server (else: the offer)
+  bool pregunta;  // does the check ask the server (else: the offer)
 };
 
 TEST(IdentidadInicio, EveryRoadOfTheStartLeavesExactlyItsKeys) {
@@ -58,11 +60,12 @@ TEST(IdentidadInicio, EveryRoadOfTheStartLeavesExactlyItsKeys) {
       {"first start, no file", nullptr, game::r_inicio, "", 0, false},
       {"later start, fb 0", [](auto& i) { archivoLleno(i, "8812202610305", 0); }, game::r_inicio,
        "8812202610305", 0, false},
-      {"later start, fb 1, file full of earlier values",
-       [](auto& i) { archivoLleno(i, "555", 1); }, game::r_inicio, "555", 1, true},
+      {"later start, fb 1, file full of earlier values", [](auto& i) { archivoLleno(i, "555", 1); },
+       game::r_inicio, "555", 1, true},
       {"later start, fb 1", [](auto& i) { soloId(i, "1000200030004000", 1); }, game::r_inicio,
        "1000200030004000", 1, true},
-      {"any fb but 0 is linked", [](auto& i) { soloId(i, "42", 2); }, game::r_inicio, "42", 2, true},
+      {"any fb but 0 is linked", [](auto& i) { soloId(i, "42", 2); }, game::r_inicio, "42", 2,
+       true},
       {"without the offer, fb 0", [](auto& i) { archivoLleno(i, "321", 0); }, game::r_sinFacebook,
        "321", 0, true},
       {"without the offer, no file", nullptr, game::r_sinFacebook, "", 0, true},
@@ -105,7 +108,7 @@ TEST(IdentidadInicio, EveryRoadOfTheStartLeavesExactlyItsKeys) {
     EXPECT_EQ(s.keys("CONFIG"), kOchoClaves);
     EXPECT_EQ(s.text("CONFIG", "idJugador"), id);
     EXPECT_EQ(s.number("CONFIG", "fb"), c.fb);
-    const std::pair<const char*, double> valores[] = {{"d1", 3},   {"c1", 7},      {"c2", 12},
+    const std::pair<const char*, double> valores[] = {{"d1", 3},    {"c1", 7},        {"c2", 12},
                                                       {"exp", 250}, {"dinero", 9000}, {"nivel", 4}};
     for (const auto& [k, v] : valores) EXPECT_EQ(s.number("CONFIG", k), v) << k;
     EXPECT_EQ(h.server.requests().size(), 1u);
@@ -113,7 +116,8 @@ TEST(IdentidadInicio, EveryRoadOfTheStartLeavesExactlyItsKeys) {
 }
 
 TEST(IdentidadInicio, AStoredIdIsSentExactlyAsStored) {
-  for (const char* id : {"9876543210123456", "0042", "7", "12345678901234567890", "00000000000000000001"}) {
+  for (const char* id :
+       {"9876543210123456", "0042", "7", "12345678901234567890", "00000000000000000001"}) {
     Harness h;
     soloId(h.ini(), id, 1);
     h.server.silence("crearIdentidad");
@@ -126,8 +130,9 @@ TEST(IdentidadInicio, AStoredIdIsSentExactlyAsStored) {
 }
 
 TEST(IdentidadInicio, AStoredIdTheServerCouldNeverTakeIsReplacedLikeAMissingOne) {
-  const char* ids[] = {"",    "0",   "00",  "000000", "12a4", "-42", "+42", " 42",
-                       "42 ", "4 2", "1.5", "123456789012345678901", "1e5"};
+  const char* ids[] = {"",    "0",   "00",  "000000", "12a4", "-42",
+                       "+42", " 42", "42 ", "4 2",    "1.5",  "123456789012345678901",
+                       "1e5"};
   for (const char* viejo : ids) {
     for (double fb : {0.0, 1.0}) {
       SCOPED_TRACE(std::string("'") + viejo + "' fb " + std::to_string(fb));
@@ -169,10 +174,10 @@ struct CasoReloj {
 
 TEST(IdentidadInicio, TheNewIdIsTheDrawThenTheDateAndTimeWithoutLeadingZeros) {
   const CasoReloj casos[] = {
-      {{2026, 3, 5, 9, 7, 3}, "532026973"},          // every part one digit: 11 digits
-      {{2027, 1, 1, 0, 0, 0}, "112027000"},          // midnight on new year: 11 digits
+      {{2026, 3, 5, 9, 7, 3}, "532026973"},            // every part one digit: 11 digits
+      {{2027, 1, 1, 0, 0, 0}, "112027000"},            // midnight on new year: 11 digits
       {{2026, 12, 25, 23, 59, 58}, "25122026235958"},  // every part two digits: 16 digits
-      {{2026, 2, 11, 10, 5, 40}, "112202610540"},    // 11 February reads like 1 December
+      {{2026, 2, 11, 10, 5, 40}, "112202610540"},      // 11 February reads like 1 December
   };
   for (const auto& c : casos) {
     for (std::uint64_t semilla : {1u, 7u, 99u}) {

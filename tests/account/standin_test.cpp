@@ -79,8 +79,8 @@ TEST(SocialStandIn, TheProfileArrivesAFewFramesAfterItIsAskedForOnlyWhenAuthoris
 TEST(SocialStandIn, APlayerLinksEndToEnd) {
   Harness h;
   SocialStandIn social(carpeta(h, "social"));
-  platform::Services servicios{h.canvas, h.audio, h.server, h.ini(), h.dialog, social,
-                               h.random, h.clock, h.effects, h.log};
+  platform::Services servicios{h.canvas, h.audio,  h.server, h.ini(),   h.dialog,
+                               social,   h.random, h.clock,  h.effects, h.log};
   platform::Engine motor(servicios);
   game::Juego juego(motor, {"cartas.test", "abcde"});
   h.server.on("comprobarFacebook", "1|");

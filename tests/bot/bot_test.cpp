@@ -45,7 +45,8 @@ TEST(Bot, PlaysThroughFailuresInARowAsTheGameDoes) {
   s.responder("crearIdentidad", "3|7|12|4|250|9000|", 4, 1007);
   s.responder("crearPartido", kPartido, 1, 404);
   s.responder("descargarPartido2",
-              match_test::descarga(match_test::alineacion("J", 0), match_test::alineacion("R", 0)), 2, 500);
+              match_test::descarga(match_test::alineacion("J", 0), match_test::alineacion("R", 0)),
+              2, 500);
   s.responder("finalizarPartido", "", 4, 1028);
   Carpeta c;
   bot::JugadorBot jugador(s.server, game::Config{"cartas.test", "abcde"}, c.ruta, "", 5,

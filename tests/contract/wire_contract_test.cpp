@@ -87,9 +87,10 @@ void enSuForma(const protocol::Endpoint& e, const std::string& cuerpo) {
 constexpr const char* kSinClave = "";  // from `valor`: leave the key out
 
 // A query of the endpoint with each key set by `valor` (per-card keys for the given cards).
-std::string consulta(const protocol::Endpoint& e,
-                     const std::function<std::string(const protocol::Key&, std::size_t carta)>& valor,
-                     std::size_t cartas) {
+std::string consulta(
+    const protocol::Endpoint& e,
+    const std::function<std::string(const protocol::Key&, std::size_t carta)>& valor,
+    std::size_t cartas) {
   std::string q;
   for (std::size_t i = 0; i < e.keys.size(); ++i) {
     const protocol::Key& k = e.keys[i];
@@ -180,11 +181,11 @@ TEST(Cable, TheClientSendsOnlyWhatTheWireDescribesAndReadsItsLayouts) {
   };
   // Every screen that talks to the server, in the order a player meets them,
   // so that each finds what the ones before stored.
-  const game::Sala salas[] = {game::r_sinFacebook,     game::r_versus,         game::r_juegoCartas,
-                              game::r_gestionMazo,     game::r_guardarMazo,    game::r_abrirCofre,
-                              game::r_camisetas,       game::r_guardarCamiseta, game::r_clasificacion,
-                              game::r_partidosCasa,    game::r_partidosFuera,  game::r_finalizarPartido,
-                              game::r_conFacebook};
+  const game::Sala salas[] = {
+      game::r_sinFacebook,   game::r_versus,       game::r_juegoCartas,   game::r_gestionMazo,
+      game::r_guardarMazo,   game::r_abrirCofre,   game::r_camisetas,     game::r_guardarCamiseta,
+      game::r_clasificacion, game::r_partidosCasa, game::r_partidosFuera, game::r_finalizarPartido,
+      game::r_conFacebook};
   for (game::Sala sala : salas) {
     if (sala == game::r_conFacebook) {
       // As the social login leaves it.

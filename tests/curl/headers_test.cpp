@@ -43,8 +43,10 @@ class Espejo {
  private:
   void servir() {
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-    BIO* bc = BIO_new_mem_buf(par_.certificatePem.data(), static_cast<int>(par_.certificatePem.size()));
-    BIO* bk = BIO_new_mem_buf(par_.privateKeyPem.data(), static_cast<int>(par_.privateKeyPem.size()));
+    BIO* bc =
+        BIO_new_mem_buf(par_.certificatePem.data(), static_cast<int>(par_.certificatePem.size()));
+    BIO* bk =
+        BIO_new_mem_buf(par_.privateKeyPem.data(), static_cast<int>(par_.privateKeyPem.size()));
     X509* cert = PEM_read_bio_X509(bc, nullptr, nullptr, nullptr);
     EVP_PKEY* key = PEM_read_bio_PrivateKey(bk, nullptr, nullptr, nullptr);
     SSL_CTX_use_certificate(ctx, cert);
@@ -61,8 +63,9 @@ class Espejo {
           if (n <= 0) break;
           cabeza.append(buf, static_cast<std::size_t>(n));
         }
-        const std::string resp = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(cabeza.size()) +
-                                 "\r\nConnection: close\r\n\r\n" + cabeza;
+        const std::string resp =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(cabeza.size()) +
+            "\r\nConnection: close\r\n\r\n" + cabeza;
         SSL_write(ssl, resp.data(), static_cast<int>(resp.size()));
         SSL_shutdown(ssl);
       }
@@ -87,8 +90,9 @@ class Espejo {
 TEST(CurlHttp, ARequestCarriesNoHeaderOfTheClientsOwn) {
   Espejo espejo;
   platform::CurlHttpClient http({espejo.certificado(), "", 10, 5});
-  const int id = http.get("https://127.0.0.1:" + std::to_string(espejo.puerto()) +
-                          "/resources/prueba/kalto/crearIdentidad.php?valid=abcde&idJugador=5753202697");
+  const int id =
+      http.get("https://127.0.0.1:" + std::to_string(espejo.puerto()) +
+               "/resources/prueba/kalto/crearIdentidad.php?valid=abcde&idJugador=5753202697");
   platform::HttpEvent e{id, -999, {}};
   std::vector<platform::HttpEvent> eventos;
   for (int i = 0; i < 60 * 20 && e.status == -999; ++i) {
@@ -99,7 +103,10 @@ TEST(CurlHttp, ARequestCarriesNoHeaderOfTheClientsOwn) {
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
   }
   ASSERT_EQ(e.status, 0);
-  EXPECT_EQ(e.body.rfind("GET /resources/prueba/kalto/crearIdentidad.php?valid=abcde&idJugador=5753202697 ", 0), 0u)
+  EXPECT_EQ(
+      e.body.rfind(
+          "GET /resources/prueba/kalto/crearIdentidad.php?valid=abcde&idJugador=5753202697 ", 0),
+      0u)
       << e.body;
   // Only what HTTP itself needs: the host, and what curl sends to say what it
   // accepts. No User-Agent.

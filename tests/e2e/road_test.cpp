@@ -38,11 +38,11 @@ struct Camino {
   Carpeta datos;
   std::mutex mutexAvisos;
   std::vector<std::string> avisos;  // the server's warning lines
-  std::unique_ptr<server::Embedded> servidor = server::Embedded::start(
-      {datos.ruta, kAcceso, [this](std::string_view linea) {
-         std::lock_guard lock(mutexAvisos);
-         avisos.emplace_back(linea);
-       }});
+  std::unique_ptr<server::Embedded> servidor =
+      server::Embedded::start({datos.ruta, kAcceso, [this](std::string_view linea) {
+                                 std::lock_guard lock(mutexAvisos);
+                                 avisos.emplace_back(linea);
+                               }});
   platform::CurlHttpClient curl{{servidor->certificatePem(), "", 10, 5}};
   std::string base = "127.0.0.1:" + std::to_string(servidor->port());
   Harness h{7, game::Config{base, kAcceso}};
@@ -89,9 +89,11 @@ struct Camino {
     elegir(2);
     h.clickOn(*h.find<game::botonPelota>());
     ASSERT_NE(h.find<game::jugarCartaCPU>(), nullptr) << "turn " << turno << " did not start";
-    ASSERT_TRUE(h.runUntil([&] {
-      return h.room() != game::r_juegoCartas || h.find<game::descargarMazo>()->turno > turno;
-    }, 1000));
+    ASSERT_TRUE(h.runUntil(
+        [&] {
+          return h.room() != game::r_juegoCartas || h.find<game::descargarMazo>()->turno > turno;
+        },
+        1000));
   }
 
   // One GET of the server's own endpoint, as the game would send it.

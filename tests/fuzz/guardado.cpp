@@ -24,7 +24,8 @@ bool same(const Sections& a, const Sections& b) {
   for (std::size_t s = 0; s < a.size(); ++s) {
     if (a[s].name != b[s].name || a[s].keys.size() != b[s].keys.size()) return false;
     for (std::size_t k = 0; k < a[s].keys.size(); ++k)
-      if (a[s].keys[k].first != b[s].keys[k].first || !sameValue(a[s].keys[k].second, b[s].keys[k].second))
+      if (a[s].keys[k].first != b[s].keys[k].first ||
+          !sameValue(a[s].keys[k].second, b[s].keys[k].second))
         return false;
   }
   return true;
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Sections read = platform::FileIniStore::parse(content);
   const std::string written = platform::FileIniStore::serialise(read);
   if (!same(read, platform::FileIniStore::parse(written))) {
-    std::fprintf(stderr, "the parsed file does not read back the same once written:\n%s\n", written.c_str());
+    std::fprintf(stderr, "the parsed file does not read back the same once written:\n%s\n",
+                 written.c_str());
     std::abort();
   }
   return 0;

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const game::EntradaIndice& fila = game::kIndice[data[0] % std::size(game::kIndice)];
   testing_support::Harness h;
-  h.server.on(std::string(fila.nombre), std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  h.server.on(std::string(fila.nombre),
+              std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   h.start(fila.sala);
   h.frames(kFrames);
   return 0;

@@ -68,7 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   client[3] = data[1];
   server::Reply r = world.api->handle(endpoint.name, query, client);
   switch (r.status) {
-    case 200: case 400: case 403: case 404: case 409: case 429:
+    case 200:
+    case 400:
+    case 403:
+    case 404:
+    case 409:
+    case 429:
       break;
     default:
       std::abort();

@@ -185,7 +185,8 @@ TEST(Clasificacion, TheLongestNamesStayInTheirColumn) {
     for (const auto& t : h.texts())
       if (t.y == barra.y) fila.push_back(h.extent(t));
     ASSERT_EQ(fila.size(), 9u);
-    std::sort(fila.begin(), fila.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+    std::sort(fila.begin(), fila.end(),
+              [](const auto& a, const auto& b) { return a.left < b.left; });
     const platform::Rect bar = h.extentOfSprite(barra);
     EXPECT_GE(fila.front().left, bar.left);
     EXPECT_LE(fila.back().right, bar.right);
@@ -195,7 +196,8 @@ TEST(Clasificacion, TheLongestNamesStayInTheirColumn) {
 }
 
 TEST(Clasificacion, ThePlayersOwnClubStandsOut) {
-  const std::string tabla = "Real Norte|3|3|0|0|9|1|9|Unión Pinar|3|2|0|1|5|4|6|CD Robledal|3|0|0|3|1|10|0|";
+  const std::string tabla =
+      "Real Norte|3|3|0|0|9|1|9|Unión Pinar|3|2|0|1|5|4|6|CD Robledal|3|0|0|3|1|10|0|";
   // The club's name as this run knows it: from matchmaking, or from the editor.
   // Or, when the run knows none yet, from the club's shirt the table asks for.
   for (const char* via : {"versus", "editor", "table", "none"}) {
@@ -216,7 +218,8 @@ TEST(Clasificacion, ThePlayersOwnClubStandsOut) {
     }
     abrir(h, tabla);
     const bool marcado = std::string(via) != "none";
-    for (const auto& [nombre, fila] : {std::pair{"Real Norte", 1}, {"Unión Pinar", 2}, {"CD Robledal", 3}}) {
+    for (const auto& [nombre, fila] :
+         {std::pair{"Real Norte", 1}, {"Unión Pinar", 2}, {"CD Robledal", 3}}) {
       const float y = 15 + 30.0f * fila;
       const bool propio = marcado && fila == 2;
       const DrawCall* t = h.text(nombre);
@@ -224,7 +227,8 @@ TEST(Clasificacion, ThePlayersOwnClubStandsOut) {
       EXPECT_EQ(t->tint == platform::kWhite, !propio) << nombre;
       bool glaseado = false;
       for (const auto& d : h.drawn())
-        glaseado = glaseado || (d.kind == DrawCall::Kind::Rect && d.rect.top < y && d.rect.bottom > y);
+        glaseado =
+            glaseado || (d.kind == DrawCall::Kind::Rect && d.rect.top < y && d.rect.bottom > y);
       EXPECT_EQ(glaseado, propio) << nombre;
     }
   }

@@ -8,9 +8,9 @@
 #include "game/league/barra_partidos.h"
 #include "game/league/descargar_partidos.h"
 #include "game/shell/botones_salida.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/paleta.h"
 #include "game/shell/propio.h"
-#include "game/shell/fuentes.h"
 #include "tests/support/harness.h"
 
 using testing_support::DrawCall;
@@ -106,7 +106,8 @@ TEST(Resultados, HomeAndAwayKeepTheScoreSidesWhileThePlayersShirtChangesSide) {
         // The player's own club is the first of a home record, the second of an away one.
         {"Mi Club", 210, c.lista.sala == game::r_partidosCasa ? game::kOroPropio : platform::kWhite,
          game::kFuenteAlineacion},
-        {"Rival FC", 550, c.lista.sala == game::r_partidosFuera ? game::kOroPropio : platform::kWhite,
+        {"Rival FC", 550,
+         c.lista.sala == game::r_partidosFuera ? game::kOroPropio : platform::kWhite,
          game::kFuenteAlineacion},
     };
     for (const auto& t : textos) {
@@ -240,7 +241,8 @@ TEST(Partidos, TheLongestNamesStayClearOfTheShirtsAndTheGoals) {
       for (const auto& s : h.sprites("Spr_fondoCamiseta"))
         if (s.y == barra.y) fila.push_back(h.extentOfSprite(s));
       ASSERT_EQ(fila.size(), 7u);
-      std::sort(fila.begin(), fila.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+      std::sort(fila.begin(), fila.end(),
+                [](const auto& a, const auto& b) { return a.left < b.left; });
       for (std::size_t i = 1; i < fila.size(); ++i)
         EXPECT_LT(fila[i - 1].right, fila[i].left) << "piece " << i << " at y " << barra.y;
     }
@@ -259,10 +261,12 @@ TEST(Partidos, ThePlayersOwnSideOfEveryRowStandsOut) {
     for (const auto& barra : barras) {
       std::vector<DrawCall> nombres;
       for (const auto& t : h.texts())
-        if (t.y == barra.y && (t.text == "Los Tigres" || t.text == "Rayo Norte" || t.text == "Unión Pinar"))
+        if (t.y == barra.y &&
+            (t.text == "Los Tigres" || t.text == "Rayo Norte" || t.text == "Unión Pinar"))
           nombres.push_back(t);
       ASSERT_EQ(nombres.size(), 2u);
-      std::sort(nombres.begin(), nombres.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+      std::sort(nombres.begin(), nombres.end(),
+                [](const auto& a, const auto& b) { return a.x < b.x; });
       const DrawCall& propio = nombres[enCasa ? 0 : 1];
       const DrawCall& rival = nombres[enCasa ? 1 : 0];
       EXPECT_EQ(propio.tint, game::kOroPropio);

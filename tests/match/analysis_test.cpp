@@ -4,9 +4,9 @@
 #include <map>
 
 #include "game/match/analisis.h"
+#include "game/shell/fuentes.h"
 #include "game/shell/panel_menu_info.h"
 #include "game/shell/redondeo.h"
-#include "game/shell/fuentes.h"
 #include "tests/support/harness.h"
 
 using testing_support::DrawCall;
@@ -30,7 +30,9 @@ struct Analisis {
   }
   game::mostrarAnalisis* a() { return h.find<game::mostrarAnalisis>(); }
   game::panelMenuInfo* panel() { return h.find<game::panelMenuInfo>(); }
-  double guardado(std::string_view sec, std::string_view k) { return h.save().number(sec, k).value_or(-1); }
+  double guardado(std::string_view sec, std::string_view k) {
+    return h.save().number(sec, k).value_or(-1);
+  }
   float llenado() {
     for (const auto& d : h.drawn())
       if (d.kind == DrawCall::Kind::Sprite && d.sprite == "Spr_barraExpAnalisis" && d.frame == 1)
@@ -74,20 +76,62 @@ TEST(Analisis, TheReckoningByResult) {
     Valores v;
     int resul, ganancia, exp, nivel, aumento, valoracion;
   } casos[] = {
-      {"0-0 draw, unbeaten", {{{"exp", 100}, {"nivel", 1}}, {{"ataque", 0}, {"defensa", 4}, {"gf", 0}, {"gc", 0}}},
-       1, 80 + 250 + 150, 580, 1, 0, 5},
-      {"a loss still pays 5", {{{"exp", 100}, {"nivel", 1}}, {{"ataque", 1}, {"defensa", 1}, {"gf", 1}, {"gc", 3}}},
-       2, 20 + 20 + 5, 145, 1, 0, 2},
-      {"four goals: no rout", {{{"exp", 0}, {"nivel", 1}}, {{"ataque", 4}, {"defensa", 3}, {"gf", 4}, {"gc", 1}}},
-       0, 80 + 60 + 300, 440, 1, 0, 7},
-      {"five goals: a rout", {{{"exp", 0}, {"nivel", 1}}, {{"ataque", 4}, {"defensa", 3}, {"gf", 5}, {"gc", 1}}},
-       0, 80 + 60 + 250 + 300, 690, 1, 0, 8},
-      {"exactly at the level's experience", {{{"exp", 2495}, {"nivel", 1}}, {{"ataque", 0}, {"defensa", 0}, {"gf", 0}, {"gc", 1}}},
-       2, 5, 2500, 1, 0, 0},
-      {"one point above it", {{{"exp", 2496}, {"nivel", 1}}, {{"ataque", 0}, {"defensa", 0}, {"gf", 0}, {"gc", 1}}},
-       2, 5, 0, 2, 1, 0},
-      {"one level at most", {{{"exp", 2400}, {"nivel", 1}}, {{"ataque", 4}, {"defensa", 4}, {"gf", 8}, {"gc", 0}}},
-       0, 80 + 80 + 250 + 250 + 300, 0, 2, 1, 10},
+      {"0-0 draw, unbeaten",
+       {{{"exp", 100}, {"nivel", 1}}, {{"ataque", 0}, {"defensa", 4}, {"gf", 0}, {"gc", 0}}},
+       1,
+       80 + 250 + 150,
+       580,
+       1,
+       0,
+       5},
+      {"a loss still pays 5",
+       {{{"exp", 100}, {"nivel", 1}}, {{"ataque", 1}, {"defensa", 1}, {"gf", 1}, {"gc", 3}}},
+       2,
+       20 + 20 + 5,
+       145,
+       1,
+       0,
+       2},
+      {"four goals: no rout",
+       {{{"exp", 0}, {"nivel", 1}}, {{"ataque", 4}, {"defensa", 3}, {"gf", 4}, {"gc", 1}}},
+       0,
+       80 + 60 + 300,
+       440,
+       1,
+       0,
+       7},
+      {"five goals: a rout",
+       {{{"exp", 0}, {"nivel", 1}}, {{"ataque", 4}, {"defensa", 3}, {"gf", 5}, {"gc", 1}}},
+       0,
+       80 + 60 + 250 + 300,
+       690,
+       1,
+       0,
+       8},
+      {"exactly at the level's experience",
+       {{{"exp", 2495}, {"nivel", 1}}, {{"ataque", 0}, {"defensa", 0}, {"gf", 0}, {"gc", 1}}},
+       2,
+       5,
+       2500,
+       1,
+       0,
+       0},
+      {"one point above it",
+       {{{"exp", 2496}, {"nivel", 1}}, {{"ataque", 0}, {"defensa", 0}, {"gf", 0}, {"gc", 1}}},
+       2,
+       5,
+       0,
+       2,
+       1,
+       0},
+      {"one level at most",
+       {{{"exp", 2400}, {"nivel", 1}}, {{"ataque", 4}, {"defensa", 4}, {"gf", 8}, {"gc", 0}}},
+       0,
+       80 + 80 + 250 + 250 + 300,
+       0,
+       2,
+       1,
+       10},
       {"nothing saved: the defaults", {{}, {}}, 0, 60 + 40 + 250 + 300, 650, 1, 0, 6},
   };
   for (const Caso& c : casos) {
@@ -100,7 +144,8 @@ TEST(Analisis, TheReckoningByResult) {
     EXPECT_EQ(t.guardado("CONFIG", "exp"), c.exp);
     EXPECT_EQ(t.guardado("CONFIG", "nivel"), c.nivel);
     EXPECT_EQ(t.guardado("PART", "aumento"), c.aumento);
-    EXPECT_EQ(t.guardado("CONFIG", "dinero"), antes + c.ganancia) << "the coins gained equal the experience";
+    EXPECT_EQ(t.guardado("CONFIG", "dinero"), antes + c.ganancia)
+        << "the coins gained equal the experience";
     EXPECT_TRUE(t.h.log.has(std::to_string(c.exp)));
   }
 }
@@ -167,12 +212,15 @@ TEST(Analisis, TheFillCountsTheCoinsUpToTheNewBalance) {
   } casos[] = {
       {ejemploResuelto(1000), 1650},
       // A loss gains 45: the count rises in steps of 10 to 50, the save is exact.
-      {{{{"exp", 0}, {"nivel", 1}, {"dinero", 1000}}, {{"ataque", 1}, {"defensa", 1}, {"gf", 0}, {"gc", 2}}}, 1050},
+      {{{{"exp", 0}, {"nivel", 1}, {"dinero", 1000}},
+        {{"ataque", 1}, {"defensa", 1}, {"gf", 0}, {"gc", 2}}},
+       1050},
   };
   for (const Caso& c : casos) {
     Analisis t(c.v);
     const int antes = static_cast<int>(c.v.config.at("dinero"));
-    EXPECT_TRUE(t.h.shows(std::to_string(antes))) << "the panel read the balance before the reckoning";
+    EXPECT_TRUE(t.h.shows(std::to_string(antes)))
+        << "the panel read the balance before the reckoning";
     const int ganancia = t.a()->totalExper;
     const int experAntes = t.a()->exper;
     t.h.frames(119);

@@ -72,13 +72,11 @@ TEST(Descarga, WeatherDoublesAndFormScalesEachSideInItsOwnWay) {
     bool mismoClima;
     int nivelJugador, nivelMaxJugador, nivelRival, nivelMaxRival;
   } casos[] = {
-      {7, 80, true, 11, 14, 11, 11},   // 14 x 0.8 = 11.2
-      {7, 80, false, 6, 7, 6, 6},      // 5.6
-      {7, 50, false, 4, 7, 4, 4},      // an exact half rounds away from zero
-      {9, 50, true, 9, 18, 9, 9},
-      {12, 0, false, 1, 12, 1, 1},     // form 0 still plays at level 1
-      {12, 0, true, 1, 24, 1, 1},
-      {3, 10, false, 1, 3, 1, 1},      // 0.3 rounds to 0, raised to 1
+      {7, 80, true, 11, 14, 11, 11},  // 14 x 0.8 = 11.2
+      {7, 80, false, 6, 7, 6, 6},     // 5.6
+      {7, 50, false, 4, 7, 4, 4},     // an exact half rounds away from zero
+      {9, 50, true, 9, 18, 9, 9},     {12, 0, false, 1, 12, 1, 1},  // form 0 still plays at level 1
+      {12, 0, true, 1, 24, 1, 1},     {3, 10, false, 1, 3, 1, 1},   // 0.3 rounds to 0, raised to 1
       {5, 100, true, 10, 10, 10, 10},
   };
   for (const Caso& c : casos) {
@@ -163,7 +161,8 @@ TEST(Descarga, TheWeatherIsARoundedDrawFromZeroToThree) {
   }
   EXPECT_EQ(veces.size(), 4u);
   const double esperado[4] = {1.0 / 6, 1.0 / 3, 1.0 / 3, 1.0 / 6};
-  for (int t = 0; t < 4; ++t) EXPECT_NEAR(veces[t] / double(n), esperado[t], 0.015) << "tiempo " << t;
+  for (int t = 0; t < 4; ++t)
+    EXPECT_NEAR(veces[t] / double(n), esperado[t], 0.015) << "tiempo " << t;
 }
 
 TEST(Descarga, ARestartedMatchScreenPicksItsWeatherAnewAndSlowsBackToOne) {
@@ -174,7 +173,8 @@ TEST(Descarga, ARestartedMatchScreenPicksItsWeatherAnewAndSlowsBackToOne) {
     // every card favouring whatever weather the new screen picked.
     if (respuestas++ == 0) return std::optional<testing_support::ScriptedServer::Reply>();
     const int t = h.juego.g.tiempo;
-    return std::optional<testing_support::ScriptedServer::Reply>({descarga(alineacion("J", t), alineacion("R", t)), 0, 0});
+    return std::optional<testing_support::ScriptedServer::Reply>(
+        {descarga(alineacion("J", t), alineacion("R", t)), 0, 0});
   });
   h.start(game::r_juegoCartas);
   auto* crono = h.find<game::cronoCartas>();

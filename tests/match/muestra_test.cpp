@@ -17,10 +17,12 @@ TEST(Muestra, FromTheVersusScreenToABoardInMidTurn) {
         {game::muestraRespuestaDescarga(h.juego.g.tiempo), 0, 0});
   });
   h.start(game::r_versus);
-  ASSERT_TRUE(h.runUntil([&] {
-    auto* m = h.find<game::descargarMazo>();
-    return m && m->descarga == 2;
-  }, 100));
+  ASSERT_TRUE(h.runUntil(
+      [&] {
+        auto* m = h.find<game::descargarMazo>();
+        return m && m->descarga == 2;
+      },
+      100));
   game::prepararMitadDeTurno(h.juego);
   h.frames(1);
 

@@ -178,7 +178,8 @@ game::Partido cargado(int turno) {
 TEST(MatchRules, TheHandShowsTheTurnsPositionsAndTheTableIsSetWhenNothingIsLeftToLay) {
   struct Caso {
     int turno, pedida, mostrada;
-  } casos[] = {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {1, 4, 4}, {2, 1, 1}, {2, 2, 2}, {2, 3, 1}, {2, 4, 1}};
+  } casos[] = {{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {1, 4, 4},
+               {2, 1, 1}, {2, 2, 2}, {2, 3, 1}, {2, 4, 1}};
   for (const Caso& c : casos)
     EXPECT_EQ(game::posicionMostrable(c.turno, c.pedida), c.mostrada) << c.turno << "/" << c.pedida;
 
@@ -215,8 +216,9 @@ TEST(MatchRules, ATurnOnTheTableScoresTiresAndHandsTheCardsBack) {
       {2, {2, 0}, {0, 0}, 0, 0, 0, 1},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(testing::Message() << "turn " << c.turno << " slots " << c.propias[0] << ","
-                                    << c.propias[1] << " v " << c.rivales[0] << "," << c.rivales[1]);
+    SCOPED_TRACE(testing::Message()
+                 << "turn " << c.turno << " slots " << c.propias[0] << "," << c.propias[1] << " v "
+                 << c.rivales[0] << "," << c.rivales[1]);
     game::Partido p = cargado(c.turno);
     for (int k = 0; k < 2; ++k) {
       if (c.propias[k]) {
@@ -264,17 +266,18 @@ TEST(MatchRules, EachRouletteOutcomeOnTheSideThatAttacked) {
     int nivel, forma, expulsado;  // the target afterwards
   } casos[] = {
       // Target: the player's card 9 (level 19, top level 19) or the computer's 4 (34).
-      {1, Resultado::Gol, 1, 0, 19, 100, 0},   {1, Resultado::Subir, 0, 0, 38, 100, 0},
-      {1, Resultado::Bajar, 0, 0, 10, 50, 0},  {1, Resultado::Eliminar, 0, 0, 19, 100, 1},
-      {2, Resultado::Gol, 0, 1, 34, 100, 0},   {2, Resultado::Subir, 0, 0, 68, 100, 0},
-      {2, Resultado::Bajar, 0, 0, 17, 50, 0},  {2, Resultado::Eliminar, 0, 0, 34, 100, 1},
+      {1, Resultado::Gol, 1, 0, 19, 100, 0},  {1, Resultado::Subir, 0, 0, 38, 100, 0},
+      {1, Resultado::Bajar, 0, 0, 10, 50, 0}, {1, Resultado::Eliminar, 0, 0, 19, 100, 1},
+      {2, Resultado::Gol, 0, 1, 34, 100, 0},  {2, Resultado::Subir, 0, 0, 68, 100, 0},
+      {2, Resultado::Bajar, 0, 0, 17, 50, 0}, {2, Resultado::Eliminar, 0, 0, 34, 100, 1},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::Message() << "turn " << c.turno << " outcome " << static_cast<int>(c.r));
     game::Partido p = cargado(c.turno);
     // The player's draw picks the ninth of the eleven still in (index 8);
     // the computer's draws 4.
-    game::elegirObjetivoRuleta(p, [](int n) { return n == 11 ? 8 : -1; }, sorteos({4}));
+    game::elegirObjetivoRuleta(
+        p, [](int n) { return n == 11 ? 8 : -1; }, sorteos({4}));
     ASSERT_TRUE(p.ruleta.hayObjetivo);
     const bool propia = c.turno == 1;
     EXPECT_EQ(propia ? p.ruleta.objetivo : p.ruleta.indiceRival, propia ? 9 : 4);
@@ -292,7 +295,8 @@ TEST(MatchRules, EachRouletteOutcomeOnTheSideThatAttacked) {
   for (int i = 1; i <= 9; ++i) p.propias[static_cast<std::size_t>(i)].expulsado = 1;
   std::vector<int> pedidos;
   game::elegirObjetivoRuleta(
-      p, [&, v = std::vector<int>{2, 1}](int n) mutable {
+      p,
+      [&, v = std::vector<int>{2, 1}](int n) mutable {
         pedidos.push_back(n);
         const int r = v.front();
         v.erase(v.begin());
@@ -311,7 +315,8 @@ TEST(MatchRules, EachRouletteOutcomeOnTheSideThatAttacked) {
   game::aplicarRuleta(p, static_cast<int>(Resultado::Gol));
   EXPECT_EQ(p.marcador1, 1);
   p.propias[10].expulsado = 1;
-  game::elegirObjetivoRuleta(p, [](int) { return 0; }, sorteos({}));
+  game::elegirObjetivoRuleta(
+      p, [](int) { return 0; }, sorteos({}));
   EXPECT_FALSE(p.ruleta.hayObjetivo);
   game::aplicarRuleta(p, static_cast<int>(Resultado::Gol));
   game::aplicarRuleta(p, -1);  // no sector seen: nothing

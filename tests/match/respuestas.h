@@ -28,7 +28,8 @@ inline std::vector<Registro> alineacion(const std::string& prefijo, int clima) {
 }
 
 // The 22 records as the server sends them: the player's eleven, then the opponent's.
-inline std::string descarga(const std::vector<Registro>& propios, const std::vector<Registro>& rivales) {
+inline std::string descarga(const std::vector<Registro>& propios,
+                            const std::vector<Registro>& rivales) {
   std::string out;
   for (const auto* lado : {&propios, &rivales})
     for (const Registro& r : *lado)
@@ -49,15 +50,19 @@ void entrarPartido(testing_support::Harness& h, F hacer) {
         testing_support::ScriptedServer::Reply{hacer(h.juego.g.tiempo), 0, 0});
   });
   h.start(game::r_juegoCartas);
-  h.runUntil([&] {
-    auto* m = h.find<game::descargarMazo>();
-    return m && m->descarga == 2;
-  }, 10);
+  h.runUntil(
+      [&] {
+        auto* m = h.find<game::descargarMazo>();
+        return m && m->descarga == 2;
+      },
+      10);
 }
 
 // A loaded match whose cards all favour a weather other than the match's.
 inline void entrarPartidoSinClima(testing_support::Harness& h) {
-  entrarPartido(h, [](int t) { return descarga(alineacion("J", otroClima(t)), alineacion("R", otroClima(t))); });
+  entrarPartido(h, [](int t) {
+    return descarga(alineacion("J", otroClima(t)), alineacion("R", otroClima(t)));
+  });
 }
 
 inline game::cartaJugador* carta(testing_support::Harness& h, int indice) {

@@ -10,8 +10,8 @@
 #include "tests/match/respuestas.h"
 
 using namespace match_test;
-using testing_support::Harness;
 using game::ruletaJuego;
+using testing_support::Harness;
 
 namespace {
 
@@ -30,7 +30,8 @@ std::vector<Registro> lado(const std::string& prefijo, int nivel = 6, int forma 
 
 struct Mesa {
   Harness h;
-  explicit Mesa(std::uint64_t semilla = 1, bool conClima = false, std::vector<Registro> propios = lado("J"))
+  explicit Mesa(std::uint64_t semilla = 1, bool conClima = false,
+                std::vector<Registro> propios = lado("J"))
       : h(semilla) {
     entrarPartido(h, [propios, conClima](int t) {
       auto p = propios, r = lado("R");
@@ -53,7 +54,9 @@ struct Mesa {
     for (auto* p : h.all<game::piezaRuleta>()) p->angle = kAnguloCentro[sector];
   }
   void hastaResultado() { h.frames(61); }
-  void hastaFin() { ASSERT_TRUE(h.runUntil([&] { return ruleta() == nullptr; }, 400)); }
+  void hastaFin() {
+    ASSERT_TRUE(h.runUntil([&] { return ruleta() == nullptr; }, 400));
+  }
   // A text drawn at the target card's place beside the wheel.
   std::optional<testing_support::DrawCall> textoJuntoALaRueda(const std::string& t) {
     for (const auto& d : h.texts())
@@ -142,8 +145,8 @@ TEST(Ruleta, ThePointerReadsTheSectorUnderItsTip) {
     int sector;
   } casos[] = {
       {150, 0}, {179, 0}, {180, 0}, {121, 0},  // eliminate: 0..60
-      {120, 1}, {60, 1}, {1, 1},               // boost: 60..180
-      {0, 2}, {360, 2}, {330, 2}, {301, 2},    // goal: 180..240
+      {120, 1}, {60, 1},  {1, 1},              // boost: 60..180
+      {0, 2},   {360, 2}, {330, 2}, {301, 2},  // goal: 180..240
       {300, 3}, {240, 3}, {181, 3},            // halve: 240..360
   };
   for (const Caso& c : casos) {
@@ -189,7 +192,8 @@ TEST(Ruleta, EachOutcomeOnEachSide) {
       {2, ruletaJuego::kBajar, false, 2, 25, 0, 0, "sonidoCansancio"},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(testing::Message() << "turno " << c.turno << " sector " << c.sector << " clima " << c.conClima);
+    SCOPED_TRACE(testing::Message()
+                 << "turno " << c.turno << " sector " << c.sector << " clima " << c.conClima);
     Mesa m(1, c.conClima);
     ruletaJuego* r = m.girar(c.turno);
     ASSERT_TRUE(r->hayObjetivo);
@@ -340,7 +344,9 @@ TEST(Ruleta, AfterTheEighthTurnTheTotalsGoToTheSaveFileAndTheAnalysisOpens) {
   h.ini().writeReal("CONFIG", "exp", 4800);
   h.ini().writeReal("CONFIG", "dinero", 1234);
   h.ini().close();
-  entrarPartido(h, [](int t) { return descarga(alineacion("J", otroClima(t)), alineacion("R", otroClima(t))); });
+  entrarPartido(h, [](int t) {
+    return descarga(alineacion("J", otroClima(t)), alineacion("R", otroClima(t)));
+  });
   // Something else writing the balance during the match does not count: the
   // match hands on what it read when it opened.
   h.ini().open("set.vkz");
@@ -411,7 +417,8 @@ TEST(Ruleta, EachSectorShowsItsOwnSignUprightInItsWedgeAsTheWheelTurns) {
       vistos.insert(s.frame);
       EXPECT_EQ(s.rotation, 0.0f);  // reads the same whichever way the wheel stands
       for (auto* p : m.h.all<game::piezaRuleta>())
-        if (p->codigo() == s.frame) EXPECT_TRUE(p->contiene(s.x, s.y)) << "sign " << s.frame << " at " << p->angle;
+        if (p->codigo() == s.frame)
+          EXPECT_TRUE(p->contiene(s.x, s.y)) << "sign " << s.frame << " at " << p->angle;
     }
     EXPECT_EQ(vistos, (std::set<int>{0, 1, 2, 3}));
   }

@@ -18,7 +18,8 @@ namespace {
 // their levels are the downloaded ones scaled by form.
 struct Partido {
   Harness h;
-  explicit Partido(std::vector<Registro> propios, std::vector<Registro> rivales, std::uint64_t semilla = 1)
+  explicit Partido(std::vector<Registro> propios, std::vector<Registro> rivales,
+                   std::uint64_t semilla = 1)
       : h(semilla) {
     entrarPartido(h, [propios, rivales](int t) {
       auto p = propios, r = rivales;
@@ -38,7 +39,8 @@ struct Partido {
   }
   // What a player does: shows the card's group, picks the card, presses the slot.
   void poner(int indice, int n) {
-    for (int i = 0; i < 4 && carta(h, indice)->x < 0; ++i) h.clickOn(*h.find<game::botonListarPorteros>());
+    for (int i = 0; i < 4 && carta(h, indice)->x < 0; ++i)
+      h.clickOn(*h.find<game::botonListarPorteros>());
     ASSERT_GT(carta(h, indice)->x, 0) << "card " << indice << " never showed in the hand";
     h.pressOn(*carta(h, indice));
     h.pressOn(*hueco(n));
@@ -60,10 +62,12 @@ struct Partido {
   }
   // Runs the sequencer until it has done `pasos` of its steps.
   void hastaPaso(int pasos) {
-    ASSERT_TRUE(h.runUntil([&] {
-      auto* s = h.find<game::jugarCartaCPU>();
-      return s && s->paso >= pasos;
-    }, 2000));
+    ASSERT_TRUE(h.runUntil(
+        [&] {
+          auto* s = h.find<game::jugarCartaCPU>();
+          return s && s->paso >= pasos;
+        },
+        2000));
   }
 };
 
@@ -83,12 +87,10 @@ TEST(Secuenciador, TiesGoToTheDefendingSideOnBothTurnKinds) {
     int turno, propio, rival;
     int gol1, gol2, ataque, defensa;
   } casos[] = {
-      {1, 5, 5, 0, 0, 0, 0},  // attacking tie: nothing
-      {1, 6, 5, 1, 0, 1, 0},  // attack scores
-      {1, 4, 5, 0, 0, 0, 0},
-      {2, 5, 5, 0, 0, 0, 1},  // defending tie: the defence holds
-      {2, 6, 5, 0, 0, 0, 1},
-      {2, 4, 5, 0, 1, 0, 0},  // the computer scores
+      {1, 5, 5, 0, 0, 0, 0},                         // attacking tie: nothing
+      {1, 6, 5, 1, 0, 1, 0},                         // attack scores
+      {1, 4, 5, 0, 0, 0, 0}, {2, 5, 5, 0, 0, 0, 1},  // defending tie: the defence holds
+      {2, 6, 5, 0, 0, 0, 1}, {2, 4, 5, 0, 1, 0, 0},  // the computer scores
   };
   for (const Caso& c : casos) {
     Partido p(plana("J", c.propio), plana("R", c.rival));
@@ -293,7 +295,8 @@ TEST(Secuenciador, TheEndIndicesComeUpHalfAsOftenAndRefusalsKeepTheWeights) {
     const int n = 20000;
     for (int i = 0; i < n; ++i) ++veces[game::elegirCartaRival(p.h.juego, *p.mazo(), 3)];
     for (auto [indice, prob] : c.esperado)
-      EXPECT_NEAR(veces[indice] / double(n), prob, 0.01) << "turno " << c.turno << " index " << indice;
+      EXPECT_NEAR(veces[indice] / double(n), prob, 0.01)
+          << "turno " << c.turno << " index " << indice;
     if (!c.todosAtacan) {
       EXPECT_EQ(veces.size(), 5u) << "only the defending cards are picked";
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/paleta.h"
 #include "game/shell/fuentes.h"
+#include "game/shell/paleta.h"
 #include "tests/match/respuestas.h"
 
 using namespace match_test;
@@ -113,7 +113,8 @@ TEST(Tablero, TheListButtonAlternatesTheTurnsTwoPositions) {
         turno == 1 ? std::vector<int>{4, 3, 4, 3} : std::vector<int>{2, 1, 2, 1};
     EXPECT_EQ(vistas, esperadas) << "turno " << turno;
     EXPECT_EQ(t.h.audio.timesPlayed("sonidoBien"), 4);
-    EXPECT_TRUE(t.h.log.has(turno == 1 ? "ejecutando codigo de pos: 4" : "ejecutando codigo de pos: 2"));
+    EXPECT_TRUE(
+        t.h.log.has(turno == 1 ? "ejecutando codigo de pos: 4" : "ejecutando codigo de pos: 2"));
   }
 }
 
@@ -233,7 +234,8 @@ TEST(Tablero, TheStarsShowTheSumsOfEachSide) {
   t.hueco(3)->tomarRival(2);
   t.hueco(4)->tomarRival(5);
   t.h.frames(1);
-  EXPECT_EQ(sumaVista(estrellas[1]).text, std::to_string(t.mazo()->nivel2[2] + t.mazo()->nivel2[5]));
+  EXPECT_EQ(sumaVista(estrellas[1]).text,
+            std::to_string(t.mazo()->nivel2[2] + t.mazo()->nivel2[5]));
 }
 
 TEST(Tablero, EmptySlotsShowTheCardBack) {
@@ -429,7 +431,8 @@ TEST(Tablero, TheScoreboardShowsScoreWeatherTurnAndTheTurnsKind) {
   }
   auto icono = t.h.sprites("Spr_tiempoClima");
   bool enPanel = false;
-  for (const auto& d : icono) enPanel |= d.frame == t.h.juego.g.tiempo && std::abs(d.y - panel->y) < 60;
+  for (const auto& d : icono)
+    enPanel |= d.frame == t.h.juego.g.tiempo && std::abs(d.y - panel->y) < 60;
   EXPECT_TRUE(enPanel);
 }
 
@@ -465,10 +468,14 @@ TEST(Tablero, TheEffectAnimationsSoundOnceAndGoAfterTheirLastImage) {
     const char* imagen;
     std::function<game::animacionEfecto*(game::Juego&)> crear;
   } casos[] = {
-      {"sonidoInvocar", "Spr_animacionInvocar", [](game::Juego& j) { return j.crear<game::animacionInvocar>(100, 100); }},
-      {"sonidoCansancio", "Spr_animacionBajar", [](game::Juego& j) { return j.crear<game::animacionBajar>(100, 100); }},
-      {"sonidoCuracion", "Spr_animacionSubir", [](game::Juego& j) { return j.crear<game::animacionSubir>(100, 100); }},
-      {"sonidoPitido", "Spr_animacionEliminar", [](game::Juego& j) { return j.crear<game::animacionEliminar>(100, 100); }},
+      {"sonidoInvocar", "Spr_animacionInvocar",
+       [](game::Juego& j) { return j.crear<game::animacionInvocar>(100, 100); }},
+      {"sonidoCansancio", "Spr_animacionBajar",
+       [](game::Juego& j) { return j.crear<game::animacionBajar>(100, 100); }},
+      {"sonidoCuracion", "Spr_animacionSubir",
+       [](game::Juego& j) { return j.crear<game::animacionSubir>(100, 100); }},
+      {"sonidoPitido", "Spr_animacionEliminar",
+       [](game::Juego& j) { return j.crear<game::animacionEliminar>(100, 100); }},
   };
   for (const auto& c : casos) {
     Tablero t;

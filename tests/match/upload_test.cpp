@@ -12,8 +12,8 @@ namespace {
 
 using Consulta = std::vector<std::pair<std::string, std::string>>;
 
-void guardar(Harness& h, const std::map<std::string, double>& config, const std::map<std::string, double>& part,
-             const char* id) {
+void guardar(Harness& h, const std::map<std::string, double>& config,
+             const std::map<std::string, double>& part, const char* id) {
   h.ini().open("set.vkz");
   if (id) h.ini().writeString("CONFIG", "idJugador", id);
   for (const auto& [k, x] : config) h.ini().writeReal("CONFIG", k, x);
@@ -34,27 +34,54 @@ TEST(Subida, TheResultGoesUpKeyForKeyFromTheSaveFile) {
        "5753202697004",
        {{"exp", 0}, {"dinero", 1650}, {"nivel", 3}},
        {{"gf", 5}, {"gc", 2}, {"resul", 0}, {"aumento", 1}},
-       {{"valid", "abcde"}, {"idJugador", "5753202697004"}, {"g1", "5"}, {"g2", "2"}, {"exp", "0"},
-        {"resul", "0"}, {"nivel", "3"}, {"dinero", "1650"}, {"aumento", "1"}}},
+       {{"valid", "abcde"},
+        {"idJugador", "5753202697004"},
+        {"g1", "5"},
+        {"g2", "2"},
+        {"exp", "0"},
+        {"resul", "0"},
+        {"nivel", "3"},
+        {"dinero", "1650"},
+        {"aumento", "1"}}},
       {"a loss",
        "42",
        {{"exp", 145}, {"dinero", 45}, {"nivel", 1}},
        {{"gf", 1}, {"gc", 3}, {"resul", 2}, {"aumento", 0}},
-       {{"valid", "abcde"}, {"idJugador", "42"}, {"g1", "1"}, {"g2", "3"}, {"exp", "145"},
-        {"resul", "2"}, {"nivel", "1"}, {"dinero", "45"}, {"aumento", "0"}}},
+       {{"valid", "abcde"},
+        {"idJugador", "42"},
+        {"g1", "1"},
+        {"g2", "3"},
+        {"exp", "145"},
+        {"resul", "2"},
+        {"nivel", "1"},
+        {"dinero", "45"},
+        {"aumento", "0"}}},
       {"every number goes as a plain whole decimal, in 64 bits",
        "12345678901234567890",
        {{"exp", 2147483948.0}, {"dinero", 1e20}, {"nivel", 2.5}},
        {{"gf", 2.5}, {"gc", -0.0}, {"resul", 1}, {"aumento", 0}},
-       {{"valid", "abcde"}, {"idJugador", "12345678901234567890"}, {"g1", "3"}, {"g2", "0"},
-        {"exp", "2147483948"}, {"resul", "1"}, {"nivel", "3"}, {"dinero", "9223372036854775807"},
+       {{"valid", "abcde"},
+        {"idJugador", "12345678901234567890"},
+        {"g1", "3"},
+        {"g2", "0"},
+        {"exp", "2147483948"},
+        {"resul", "1"},
+        {"nivel", "3"},
+        {"dinero", "9223372036854775807"},
         {"aumento", "0"}}},
       {"nothing saved: the result screen's defaults",
        nullptr,
        {},
        {},
-       {{"valid", "abcde"}, {"idJugador", "123456"}, {"g1", "5"}, {"g2", "2"}, {"exp", "0"},
-        {"resul", "0"}, {"nivel", "0"}, {"dinero", "0"}, {"aumento", "0"}}},
+       {{"valid", "abcde"},
+        {"idJugador", "123456"},
+        {"g1", "5"},
+        {"g2", "2"},
+        {"exp", "0"},
+        {"resul", "0"},
+        {"nivel", "0"},
+        {"dinero", "0"},
+        {"aumento", "0"}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
@@ -81,7 +108,8 @@ TEST(Subida, AnyReplyLeadsBackToTheMenu) {
 
 TEST(Subida, WithoutASuccessTheScreenStartsAgainAndSendsTheSameValues) {
   Harness h;
-  guardar(h, {{"exp", 10}, {"dinero", 20}, {"nivel", 2}}, {{"gf", 3}, {"gc", 3}, {"resul", 1}}, "77");
+  guardar(h, {{"exp", 10}, {"dinero", 20}, {"nivel", 2}}, {{"gf", 3}, {"gc", 3}, {"resul", 1}},
+          "77");
   h.server.on("finalizarPartido", [](const testing_support::ScriptedServer::Request&) {
     return std::optional<testing_support::ScriptedServer::Reply>(
         testing_support::ScriptedServer::Reply{"", 7, 0});  // failed
@@ -107,8 +135,9 @@ TEST(Subida, TheServerReceivesTheTotalsAfterTheReward) {
   ASSERT_EQ(h.room(), game::r_finalizarPartido);
   const auto* r = h.server.last("finalizarPartido");
   ASSERT_NE(r, nullptr);
-  const Consulta esperada{{"valid", "abcde"}, {"idJugador", "9001"}, {"g1", "5"}, {"g2", "2"}, {"exp", "0"},
-                          {"resul", "0"}, {"nivel", "3"}, {"dinero", "1650"}, {"aumento", "1"}};
+  const Consulta esperada{{"valid", "abcde"}, {"idJugador", "9001"}, {"g1", "5"},
+                          {"g2", "2"},        {"exp", "0"},          {"resul", "0"},
+                          {"nivel", "3"},     {"dinero", "1650"},    {"aumento", "1"}};
   EXPECT_EQ(r->query, esperada);
 }
 
@@ -119,8 +148,9 @@ TEST(Subida, TheRewardGoesUpAsSoonAsItIsReckonedAndAgainFromTheResultScreen) {
           {{"ataque", 3}, {"defensa", 2}, {"gf", 5}, {"gc", 2}}, "9001");
   h.start(game::r_analisis);
   // Closed here, the game has already sent what the screen is about to show.
-  const Consulta esperada{{"valid", "abcde"}, {"idJugador", "9001"}, {"g1", "5"}, {"g2", "2"}, {"exp", "0"},
-                          {"resul", "0"}, {"nivel", "3"}, {"dinero", "1650"}, {"aumento", "1"}};
+  const Consulta esperada{{"valid", "abcde"}, {"idJugador", "9001"}, {"g1", "5"},
+                          {"g2", "2"},        {"exp", "0"},          {"resul", "0"},
+                          {"nivel", "3"},     {"dinero", "1650"},    {"aumento", "1"}};
   ASSERT_EQ(h.server.requestsTo("finalizarPartido").size(), 1u);
   EXPECT_EQ(h.server.last("finalizarPartido")->query, esperada);
   EXPECT_EQ(h.room(), game::r_analisis);

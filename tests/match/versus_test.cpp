@@ -3,18 +3,19 @@
 #include <optional>
 
 #include "game/match/crear_partido.h"
-#include "game/shell/paleta.h"
 #include "game/shell/fuentes.h"
+#include "game/shell/paleta.h"
 #include "tests/support/harness.h"
 
 using testing_support::Harness;
 
 namespace {
 
-constexpr const char* kRespuesta =
-    "Los Tigres|7|12|2|5|Rayo Norte|9|3|1|24|4321|98765|4455|";
+constexpr const char* kRespuesta = "Los Tigres|7|12|2|5|Rayo Norte|9|3|1|24|4321|98765|4455|";
 
-std::vector<testing_support::DrawCall> camisetas(const Harness& h) { return h.sprites("Spr_disenyoCamiseta"); }
+std::vector<testing_support::DrawCall> camisetas(const Harness& h) {
+  return h.sprites("Spr_disenyoCamiseta");
+}
 
 }  // namespace
 
@@ -108,11 +109,12 @@ TEST(Versus, TheThirteenFieldsReachThePanelsAndTheSaveFileInOrder) {
     const char* sec;
     const char* clave;
     double valor;
-  } numeros[] = {{"CONFIG", "nivel", 7}, {"CONFIG", "d1", 12},  {"CONFIG", "c1", 2},
-                 {"CONFIG", "c2", 5},    {"VERSUS", "nivel", 9}, {"VERSUS", "d1", 3},
-                 {"VERSUS", "c1", 1},    {"VERSUS", "c2", 24},   {"CONFIG", "exp", 4321},
+  } numeros[] = {{"CONFIG", "nivel", 7},     {"CONFIG", "d1", 12},   {"CONFIG", "c1", 2},
+                 {"CONFIG", "c2", 5},        {"VERSUS", "nivel", 9}, {"VERSUS", "d1", 3},
+                 {"VERSUS", "c1", 1},        {"VERSUS", "c2", 24},   {"CONFIG", "exp", 4321},
                  {"CONFIG", "dinero", 98765}};
-  for (const auto& c : numeros) EXPECT_EQ(s.number(c.sec, c.clave), c.valor) << c.sec << " " << c.clave;
+  for (const auto& c : numeros)
+    EXPECT_EQ(s.number(c.sec, c.clave), c.valor) << c.sec << " " << c.clave;
   EXPECT_EQ(s.text("CONFIG", "equipo"), "Los Tigres");
   EXPECT_EQ(s.text("VERSUS", "equipo"), "Rayo Norte");
   EXPECT_FALSE(s.number("CONFIG", "idPartido").has_value());  // kept as text
@@ -122,7 +124,8 @@ TEST(Versus, TheThirteenFieldsReachThePanelsAndTheSaveFileInOrder) {
 TEST(Versus, TheMatchIdStaysTextAndCoinsAndExperienceKeepSixtyFourBits) {
   Harness h;
   h.server.on("crearPartido",
-              "Los Tigres|7|12|2|5|Rayo Norte|9|3|1|24|2147483948|3000000000|99999999999999999999999999999|");
+              "Los Tigres|7|12|2|5|Rayo "
+              "Norte|9|3|1|24|2147483948|3000000000|99999999999999999999999999999|");
   h.server.silence("descargarPartido2");
   h.start(game::r_versus);
   h.frames(62);
@@ -131,7 +134,8 @@ TEST(Versus, TheMatchIdStaysTextAndCoinsAndExperienceKeepSixtyFourBits) {
   EXPECT_EQ(s.number("CONFIG", "dinero"), 3000000000.0);
   EXPECT_EQ(s.text("CONFIG", "idPartido"), "99999999999999999999999999999");
   ASSERT_EQ(h.room(), game::r_juegoCartas);
-  EXPECT_EQ(h.server.last("descargarPartido2")->value("idPartido"), "99999999999999999999999999999");
+  EXPECT_EQ(h.server.last("descargarPartido2")->value("idPartido"),
+            "99999999999999999999999999999");
 }
 
 TEST(Versus, MovesToTheMatchSixtyFramesAfterTheReply) {

@@ -32,8 +32,9 @@ TEST(Direccion, LettersDigitsAndPlainNumbersPassEveryOtherByteIsEscaped) {
 
 TEST(Direccion, NumbersAreWrittenInPlainDecimalWithoutFraction) {
   const std::pair<double, const char*> casos[] = {
-      {1500, "1500"}, {0, "0"},   {-0.0, "0"},   {-3, "-3"},
-      {100000, "100000"}, {123456789012345.0, "123456789012345"}, {2.5, "2.5"},
+      {1500, "1500"}, {0, "0"},           {-0.0, "0"},
+      {-3, "-3"},     {100000, "100000"}, {123456789012345.0, "123456789012345"},
+      {2.5, "2.5"},
   };
   for (const auto& [v, t] : casos) EXPECT_EQ(game::numeroComoTexto(v), t) << v;
 }
@@ -41,8 +42,11 @@ TEST(Direccion, NumbersAreWrittenInPlainDecimalWithoutFraction) {
 TEST(Direccion, AddressIsBaseEndpointAccessValueThenKeysInOrder) {
   const game::Config cfg{"juego.example:8443", "Zq7#x"};
   Consulta q;
-  q.texto("idJugador", "0012").numero("d1", 4).numero("c1", 0).numero("c2", 24).texto(
-      "nombre", "Los Tigres Ñ");
+  q.texto("idJugador", "0012")
+      .numero("d1", 4)
+      .numero("c1", 0)
+      .numero("c2", 24)
+      .texto("nombre", "Los Tigres Ñ");
   EXPECT_EQ(game::direccionPeticion(cfg, "guardarCamiseta", q),
             "https://juego.example:8443/resources/prueba/kalto/guardarCamiseta.php"
             "?valid=Zq7%23x&idJugador=0012&d1=4&c1=0&c2=24&nombre=Los%20Tigres%20%C3%91");
@@ -66,8 +70,11 @@ TEST(Direccion, QueryReachesTheServerKeyForKeyAndTheTraceHidesTheAccessValue) {
   Harness h;
   h.server.silence("guardarCamiseta");
   Consulta q;
-  q.texto("idJugador", "5711202610203").numero("d1", 26).numero("c1", 3).numero("c2", 17).texto(
-      "nombre", "Los Tigres Ñ");
+  q.texto("idJugador", "5711202610203")
+      .numero("d1", 26)
+      .numero("c1", 3)
+      .numero("c2", 17)
+      .texto("nombre", "Los Tigres Ñ");
   net_test::salaConSonda(h, game::r_guardarCamiseta, game::fila("guardarCamiseta"),
                          game::Espera::Centro, q, true);
   h.start(game::r_guardarCamiseta);
@@ -77,7 +84,8 @@ TEST(Direccion, QueryReachesTheServerKeyForKeyAndTheTraceHidesTheAccessValue) {
   EXPECT_EQ(r->url,
             "https://cartas.test/resources/prueba/kalto/guardarCamiseta.php?valid=abcde"
             "&idJugador=5711202610203&d1=26&c1=3&c2=17&nombre=Los%20Tigres%20%C3%91");
-  EXPECT_EQ(r->keys(), (std::vector<std::string>{"valid", "idJugador", "d1", "c1", "c2", "nombre"}));
+  EXPECT_EQ(r->keys(),
+            (std::vector<std::string>{"valid", "idJugador", "d1", "c1", "c2", "nombre"}));
   EXPECT_EQ(r->value("nombre"), "Los Tigres Ñ");
 
   const std::string traza =

@@ -36,8 +36,10 @@ TEST(LectorRegistros, FixedRepliesReadFieldByField) {
     {
       LectorRegistros r(buf);
       for (char op : c.lecturas) {
-        if (op == 't') leido.push_back(r.texto());
-        else leido.push_back(std::to_string(r.entero()));
+        if (op == 't')
+          leido.push_back(r.texto());
+        else
+          leido.push_back(std::to_string(r.entero()));
       }
       EXPECT_EQ(r.resto(), c.resto) << c.nombre;
     }
@@ -48,18 +50,22 @@ TEST(LectorRegistros, FixedRepliesReadFieldByField) {
 
 TEST(LectorRegistros, ANumberFieldIsADecimalNumberOrReadsZero) {
   const std::pair<const char*, double> casos[] = {
-      {"", 0},       {"12", 12},     {"-3", -3},    {"+4", 4},      {"2.5", 2.5},
-      {".5", 0.5},   {"7.", 7},      {" 7\r\n", 7}, {"007", 7},     {"abc", 0},
-      {"12abc", 0},  {"1e5", 0},     {"0x1F", 0},   {".", 0},       {"-", 0},
-      {"1,5", 0},    {"inf", 0},     {"nan", 0},    {"--1", 0},     {"1 2", 0},
+      {"", 0},       {"12", 12}, {"-3", -3}, {"+4", 4},    {"2.5", 2.5}, {".5", 0.5}, {"7.", 7},
+      {" 7\r\n", 7}, {"007", 7}, {"abc", 0}, {"12abc", 0}, {"1e5", 0},   {"0x1F", 0}, {".", 0},
+      {"-", 0},      {"1,5", 0}, {"inf", 0}, {"nan", 0},   {"--1", 0},   {"1 2", 0},
   };
   for (const auto& [campo, v] : casos) EXPECT_EQ(game::numeroDeCampo(campo), v) << campo;
 }
 
 TEST(LectorRegistros, WholeNumbersRoundTheGamesWayAndStayWithinRange) {
   const std::pair<const char*, int> casos[] = {
-      {"2.5|", 3}, {"-2.5|", -3}, {"2.4|", 2}, {"1000000|", 1000000}, {"-1000000|", -1000000},
-      {"1000001|", game::kTopeEntero}, {"99999999999|", game::kTopeEntero},
+      {"2.5|", 3},
+      {"-2.5|", -3},
+      {"2.4|", 2},
+      {"1000000|", 1000000},
+      {"-1000000|", -1000000},
+      {"1000001|", game::kTopeEntero},
+      {"99999999999|", game::kTopeEntero},
       {"-99999999999|", -game::kTopeEntero},
   };
   for (const auto& [cuerpo, v] : casos) {
@@ -68,7 +74,7 @@ TEST(LectorRegistros, WholeNumbersRoundTheGamesWayAndStayWithinRange) {
   }
   // Coins and experience keep 64 bits.
   const std::pair<const char*, std::int64_t> casos64[] = {
-      {"2147483948|", 2147483948LL}, {"1000000000000|", 1000000000000LL}, {"-2.5|", -3},
+      {"2147483948|", 2147483948LL},        {"1000000000000|", 1000000000000LL},   {"-2.5|", -3},
       {"99999999999999999999|", INT64_MAX}, {"-99999999999999999999|", INT64_MIN},
   };
   for (const auto& [cuerpo, v] : casos64) {
@@ -87,7 +93,8 @@ struct CasoLista {
   std::string resto;
 };
 
-std::vector<std::vector<std::string>> leerLista(std::string& buf, FormaRespuesta forma, int campos) {
+std::vector<std::vector<std::string>> leerLista(std::string& buf, FormaRespuesta forma,
+                                                int campos) {
   LectorRegistros r(buf);
   std::vector<std::vector<std::string>> out;
   while (r.quedaRegistro(forma)) {
@@ -103,20 +110,45 @@ TEST(LectorRegistros, ListsEndWhereTheirFormSaysOrWhereNoBarIsLeft) {
   const CasoLista casos[] = {
       {"ends empty", "a|1|2|b|3|4|", F::ListaHastaVacio, 3, {{"a", "1", "2"}, {"b", "3", "4"}}, ""},
       {"empty body, list ending empty", "", F::ListaHastaVacio, 3, {}, ""},
-      {"cut short inside a record", "a|1|2|b|3|", F::ListaHastaVacio, 3,
-       {{"a", "1", "2"}, {"b", "3", ""}}, ""},
-      {"last field lacking its bar", "a|1|2|b|3|4", F::ListaHastaVacio, 3,
-       {{"a", "1", "2"}, {"b", "3", ""}}, "4"},
+      {"cut short inside a record",
+       "a|1|2|b|3|",
+       F::ListaHastaVacio,
+       3,
+       {{"a", "1", "2"}, {"b", "3", ""}},
+       ""},
+      {"last field lacking its bar",
+       "a|1|2|b|3|4",
+       F::ListaHastaVacio,
+       3,
+       {{"a", "1", "2"}, {"b", "3", ""}},
+       "4"},
       {"text after the last bar", "a|1|2|junk", F::ListaHastaVacio, 3, {{"a", "1", "2"}}, "junk"},
-      {"one record then fin", "p|1|2|3|4|5|6|fin", F::ListaHastaFin, 7,
-       {{"p", "1", "2", "3", "4", "5", "6"}}, "fin"},
+      {"one record then fin",
+       "p|1|2|3|4|5|6|fin",
+       F::ListaHastaFin,
+       7,
+       {{"p", "1", "2", "3", "4", "5", "6"}},
+       "fin"},
       {"fin alone", "fin", F::ListaHastaFin, 7, {}, "fin"},
       {"empty body, list ending fin", "", F::ListaHastaFin, 7, {}, ""},
-      {"fin list cut before its fin", "p|1|2|3|4|5|6|", F::ListaHastaFin, 7,
-       {{"p", "1", "2", "3", "4", "5", "6"}}, ""},
-      {"fin list with text instead of fin", "p|1|2|3|4|5|6|finis", F::ListaHastaFin, 7,
-       {{"p", "1", "2", "3", "4", "5", "6"}}, "finis"},
-      {"fin inside a record is a field", "fin|1|2|fin", F::ListaHastaFin, 3, {{"fin", "1", "2"}}, "fin"},
+      {"fin list cut before its fin",
+       "p|1|2|3|4|5|6|",
+       F::ListaHastaFin,
+       7,
+       {{"p", "1", "2", "3", "4", "5", "6"}},
+       ""},
+      {"fin list with text instead of fin",
+       "p|1|2|3|4|5|6|finis",
+       F::ListaHastaFin,
+       7,
+       {{"p", "1", "2", "3", "4", "5", "6"}},
+       "finis"},
+      {"fin inside a record is a field",
+       "fin|1|2|fin",
+       F::ListaHastaFin,
+       3,
+       {{"fin", "1", "2"}},
+       "fin"},
   };
   for (const auto& c : casos) {
     std::string buf = c.cuerpo;
@@ -153,8 +185,8 @@ TEST(LectorRegistros, AReplyFarLongerThanAnyListOfTheGameIsReadOnlyUpToTheCaps) 
     // from the shortest record to the longest.
     const std::size_t corto = mazo_test::respuesta({cartas.front()}).size();
     const std::size_t largo = mazo_test::respuesta({cartas.back()}).size();
-    const std::size_t maximo = c.porBytes ? game::kMaxRespuesta / corto + 1
-                                          : game::LectorRegistros::kMaxRegistros;
+    const std::size_t maximo =
+        c.porBytes ? game::kMaxRespuesta / corto + 1 : game::LectorRegistros::kMaxRegistros;
     const std::size_t minimo = c.porBytes ? game::kMaxRespuesta / largo : maximo;
     mazo_test::entrar(h, cartas);
     ASSERT_TRUE(game::mazoConstruido(h.juego));

@@ -34,15 +34,18 @@ inline game::Consulta consultaDe(const game::EntradaIndice& fila) {
   game::Consulta q;
   for (const auto& k : fila.cable().keys) {
     if (k.perCard) continue;
-    if (k.kind == protocol::Kind::Number) q.numero(k.name, k.min);
-    else q.texto(k.name, k.kind == protocol::Kind::Id ? "42" : "x");
+    if (k.kind == protocol::Kind::Number)
+      q.numero(k.name, k.min);
+    else
+      q.texto(k.name, k.kind == protocol::Kind::Id ? "42" : "x");
   }
   return q;
 }
 
 // Makes the given screen hold only a probe controller, every time it is entered.
 inline void salaConSonda(testing_support::Harness& h, game::Sala sala,
-                         const game::EntradaIndice& fila, game::Espera espera = game::Espera::Centro,
+                         const game::EntradaIndice& fila,
+                         game::Espera espera = game::Espera::Centro,
                          std::optional<game::Consulta> dada = std::nullopt, bool traza = false,
                          float y = 200) {
   game::Consulta consulta = dada ? *dada : consultaDe(fila);

@@ -170,7 +170,8 @@ struct Relay : game::Objeto {
 
 TEST(FrameLoop, ATimerSetInAnyHandlerFiresAfterItsFullFrames) {
   using Set = Timer::Set;
-  for (Set when : {Set::Press, Set::Release, Set::Reply, Set::Dialog, Set::Step, Set::OwnEarlierTimer}) {
+  for (Set when :
+       {Set::Press, Set::Release, Set::Reply, Set::Dialog, Set::Step, Set::OwnEarlierTimer}) {
     Harness h;
     h.start(game::r_menu);
     auto* t = h.juego.crear<Timer>(2000, 2000, when);

@@ -20,10 +20,20 @@ struct Folder {
 }  // namespace
 
 TEST(SaveFileStore, EveryTextReadsBackCharacterForCharacter) {
-  const std::string cases[] = {
-      "  spaces at both ends  ", "a=b=c", "semi;colon", "#hash", "[section]", "\"quoted\"",
-      "back\\slash\\", "two\nlines\r\n", "Ñandú Pingüino ⚽", "", "1234567890123456",
-      "0042", "1e5", "tab\there"};
+  const std::string cases[] = {"  spaces at both ends  ",
+                               "a=b=c",
+                               "semi;colon",
+                               "#hash",
+                               "[section]",
+                               "\"quoted\"",
+                               "back\\slash\\",
+                               "two\nlines\r\n",
+                               "Ñandú Pingüino ⚽",
+                               "",
+                               "1234567890123456",
+                               "0042",
+                               "1e5",
+                               "tab\there"};
   Folder f;
   {
     platform::FileIniStore ini(f.path);
@@ -35,7 +45,8 @@ TEST(SaveFileStore, EveryTextReadsBackCharacterForCharacter) {
   platform::FileIniStore ini(f.path);
   ini.open("set.vkz");
   int n = 0;
-  for (const auto& c : cases) EXPECT_EQ(ini.readString("CONFIG", "k" + std::to_string(n++), "?"), c);
+  for (const auto& c : cases)
+    EXPECT_EQ(ini.readString("CONFIG", "k" + std::to_string(n++), "?"), c);
   ini.close();
 }
 

@@ -152,7 +152,7 @@ TEST(MixerAudio, SoundsMadeElsewhereStartWhenTheyArriveAndOneThatFailedIsGone) {
   platform::SdlAudio audio(game::sonidos(), "", std::make_unique<HeldMaker>(asked, held), true);
   EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
   ASSERT_EQ(asked.size(), audio.names().size());  // the music too, though no device was open yet
-  EXPECT_EQ(asked.front(), "musica1");  // the menu plays it the moment it opens
+  EXPECT_EQ(asked.front(), "musica1");            // the menu plays it the moment it opens
   EXPECT_EQ(asked.back(), "musicaJuego");
 
   audio.play("musica1", true);
@@ -176,7 +176,8 @@ TEST(MixerAudio, SoundsMadeElsewhereStartWhenTheyArriveAndOneThatFailedIsGone) {
 
   EXPECT_TRUE(audio.loading());
   for (auto& [name, done] : held)
-    if (name != "musica1" && name != "sonidoBien" && name != "sonidoPitido") done(std::vector<std::uint8_t>(400, 0));
+    if (name != "musica1" && name != "sonidoBien" && name != "sonidoPitido")
+      done(std::vector<std::uint8_t>(400, 0));
   audio.tick();
   EXPECT_FALSE(audio.loading());
 }

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TempFolder {
-  fs::path path = fs::temp_directory_path() / ("cartas-cache-" + std::to_string(::getpid()) + "-" +
-                                               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  fs::path path =
+      fs::temp_directory_path() / ("cartas-cache-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
   ~TempFolder() { fs::remove_all(path); }
 };
 

@@ -55,8 +55,9 @@ TEST_P(Letterboxing, PointerCornersAndCentreLandOnTheLogicalScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Letterboxing,
-                         ::testing::Values(Size{1024, 768}, Size{2048, 1536}, Size{1920, 1080}, Size{800, 1280},
-                                           Size{640, 480}, Size{2560, 1600}, Size{1366, 768}));
+                         ::testing::Values(Size{1024, 768}, Size{2048, 1536}, Size{1920, 1080},
+                                           Size{800, 1280}, Size{640, 480}, Size{2560, 1600},
+                                           Size{1366, 768}));
 
 TEST(Letterbox, AWideWindowHasBarsLeftAndRight) {
   Letterbox lb = Letterbox::fit(1920, 1080);

@@ -28,7 +28,8 @@ void background(platform::SdlCanvas& c) {
   c.beginFrame();
   for (int i = 0; i < 16; ++i)
     c.fillRect(platform::Rect{i * 64.0f, 0, i * 64.0f + 64, 768},
-               Color{static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(200 - i * 9), 90}, 1);
+               Color{static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(200 - i * 9), 90},
+               1);
 }
 
 class OutlinedText : public ::testing::TestWithParam<Case> {
@@ -59,11 +60,14 @@ TEST_P(OutlinedText, IsTheTextDrawnAtEveryOffsetThenFilled) {
   canvas->drawOutlinedText(x, y, k.text, k.width, k.fill, k.outline);
   canvas->endFrame();
 
-  TTF_Font* font = TTF_OpenFont(platform::findFontFile(true).c_str(), game::fuente(game::kFont2).pixelSize);
+  TTF_Font* font =
+      TTF_OpenFont(platform::findFontFile(true).c_str(), game::fuente(game::kFont2).pixelSize);
   ASSERT_NE(font, nullptr);
-  const platform::SurfacePtr rendered(TTF_RenderUTF8_Blended(font, k.text, SDL_Color{255, 255, 255, 255}));
+  const platform::SurfacePtr rendered(
+      TTF_RenderUTF8_Blended(font, k.text, SDL_Color{255, 255, 255, 255}));
   ASSERT_NE(rendered, nullptr);
-  const platform::SurfacePtr converted(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  const platform::SurfacePtr converted(
+      SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   TTF_CloseFont(font);
   ASSERT_NE(converted, nullptr);
   SDL_Surface* glyphs = converted.get();
@@ -102,7 +106,8 @@ TEST_P(OutlinedText, IsTheTextDrawnAtEveryOffsetThenFilled) {
       if (px >= 0 && py >= 0 && px < W && py < H)
         std::copy_n(&expect[(static_cast<std::size_t>(py) * W + px) * 3], 3, e);
       int got[3] = {s.r, s.g, s.b};
-      for (int ch = 0; ch < 3; ++ch) worst = std::max(worst, std::abs(got[ch] - static_cast<int>(e[ch] + 0.5f)));
+      for (int ch = 0; ch < 3; ++ch)
+        worst = std::max(worst, std::abs(got[ch] - static_cast<int>(e[ch] + 0.5f)));
       if (s.r != b.r || s.g != b.g || s.b != b.b) ++changed;
     }
   // The picture drew something text-sized, and nowhere strays from the exact

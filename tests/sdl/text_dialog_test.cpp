@@ -200,13 +200,13 @@ TEST_F(TextDialog, AFieldOfTheHostsEditsTheLineAndIsGivenBackWhatDoesNotFit) {
   dialog.open("Nombre del equipo: ", "Atletico", 5);
   dialog.edited("Betis", 5, 5);
   dialog.edited("Betis Balompié", 14, 14);  // past the limit: the field is told the line stays
-  dialog.edited("Bétis", 0, 6);              // all of it selected: typing replaces it
+  dialog.edited("Bétis", 0, 6);             // all of it selected: typing replaces it
   dialog.textInput("Real");
   dialog.key(Key::Enter);
   auto a = answers();
   ASSERT_EQ(a.size(), 2u);  // the first open, answered by the second
   EXPECT_EQ(a[1].text, "Real");
-  EXPECT_EQ(field.heard,
-            (std::vector<std::string>{"closed", "open Atletico selected", "Betis@5", "Real@4", "closed"}));
+  EXPECT_EQ(field.heard, (std::vector<std::string>{"closed", "open Atletico selected", "Betis@5",
+                                                   "Real@4", "closed"}));
   dialog.attach(nullptr);
 }

@@ -19,8 +19,8 @@ struct BadCase {
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.why; }
 
 std::string expand(std::string q, const std::string& player, const std::string& card) {
-  for (auto [key, value] : {std::pair<std::string, std::string>{"$P", player}, {"$A", kAccess},
-                            {"$C", card}}) {
+  for (auto [key, value] :
+       {std::pair<std::string, std::string>{"$P", player}, {"$A", kAccess}, {"$C", card}}) {
     for (std::size_t at; (at = q.find(key)) != std::string::npos;) q.replace(at, key.size(), value);
   }
   return q;
@@ -34,7 +34,8 @@ const std::vector<BadCase> kCases = {
     {"wrong access value", "crearIdentidad", "valid=kAlt1&idJugador=123450000001", 403},
     {"empty access value", "cofre2", "valid=&idJugador=$P&max=15&min=10&precio=1", 403},
     {"access value with a suffix", "cofre2", "valid=$Ax&idJugador=$P&max=15&min=10&precio=1", 403},
-    {"access value in other case", "cofre2", "valid=KALT0&idJugador=$P&max=15&min=10&precio=1", 403},
+    {"access value in other case", "cofre2", "valid=KALT0&idJugador=$P&max=15&min=10&precio=1",
+     403},
     {"access value twice", "crearIdentidad", "valid=$A&valid=$A&idJugador=123450000001", 400},
     // Missing and duplicated keys.
     {"missing player id", "crearIdentidad", "valid=$A", 400},
@@ -46,14 +47,18 @@ const std::vector<BadCase> kCases = {
     {"duplicated min", "cofre2", "valid=$A&idJugador=$P&max=15&min=10&min=10&precio=1", 400},
     {"duplicated player id", "guardarCamiseta",
      "valid=$A&idJugador=$P&idJugador=$P&d1=1&c1=1&c2=1&nombre=x", 400},
-    {"duplicated card pair", "guardarMazo", "valid=$A&idJugador=$P&c1=$C&e1=1&c1=$C&e1=1&dinero=5&total=1", 400},
+    {"duplicated card pair", "guardarMazo",
+     "valid=$A&idJugador=$P&c1=$C&e1=1&c1=$C&e1=1&dinero=5&total=1", 400},
     {"unexpected key", "crearIdentidad", "valid=$A&idJugador=$P&extra=1", 400},
     {"empty pair", "crearIdentidad", "valid=$A&&idJugador=$P", 400},
     {"key without value sign", "crearIdentidad", "valid=$A&idJugador", 400},
     // "|" and line breaks.
-    {"bar in a name", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=Los%7CTigres", 400},
-    {"raw bar in a name", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=a|b", 400},
-    {"line feed in a name", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=a%0Ab", 400},
+    {"bar in a name", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=Los%7CTigres",
+     400},
+    {"raw bar in a name", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=a|b",
+     400},
+    {"line feed in a name", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=a%0Ab",
+     400},
     {"bidirectional override in a name", "guardarCamiseta",
      "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=Real%E2%80%AEoreiV", 400},
     {"zero-width space in a name", "guardarCamiseta",
@@ -67,7 +72,8 @@ const std::vector<BadCase> kCases = {
     {"bar in a number", "cofre2", "valid=$A&idJugador=$P&max=15&min=10&precio=100%7C", 400},
     {"line feed in an id", "crearIdentidad", "valid=$A&idJugador=$P%0A", 400},
     // Huge and out-of-range numbers.
-    {"huge price", "cofre2", "valid=$A&idJugador=$P&max=15&min=10&precio=99999999999999999999999", 400},
+    {"huge price", "cofre2", "valid=$A&idJugador=$P&max=15&min=10&precio=99999999999999999999999",
+     400},
     {"price beyond the coin ceiling", "cofre2",
      "valid=$A&idJugador=$P&max=15&min=10&precio=1000000000001", 400},
     {"level range above the top", "cofre2", "valid=$A&idJugador=$P&max=100&min=10&precio=1", 400},
@@ -98,24 +104,30 @@ const std::vector<BadCase> kCases = {
     // Bad percent-encoding and bad UTF-8.
     {"escape with non-hex digits", "guardarCamiseta",
      "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=%ZZ", 400},
-    {"escape cut short", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=ab%4", 400},
+    {"escape cut short", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=ab%4",
+     400},
     {"lone percent sign", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=%", 400},
     {"escaped key", "crearIdentidad", "valid=$A&id%4Augador=$P", 200 /* decodes to idJugador */},
     {"truncated UTF-8", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=a%C3", 400},
-    {"overlong UTF-8", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=%C0%AF", 400},
+    {"overlong UTF-8", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=%C0%AF",
+     400},
     {"NUL in a name", "guardarCamiseta", "valid=$A&idJugador=$P&d1=1&c1=1&c2=1&nombre=a%00b", 400},
     // Structure of the squad upload.
-    {"fewer pairs than the count", "guardarMazo", "valid=$A&idJugador=$P&c1=$C&e1=1&dinero=5&total=2", 400},
+    {"fewer pairs than the count", "guardarMazo",
+     "valid=$A&idJugador=$P&c1=$C&e1=1&dinero=5&total=2", 400},
     {"more pairs than the count", "guardarMazo",
      "valid=$A&idJugador=$P&c1=$C&e1=1&c2=1&e2=0&dinero=5&total=1", 400},
-    {"a card without its flag", "guardarMazo", "valid=$A&idJugador=$P&c1=$C&x1=1&dinero=5&total=1", 400},
+    {"a card without its flag", "guardarMazo", "valid=$A&idJugador=$P&c1=$C&x1=1&dinero=5&total=1",
+     400},
     {"a lineup of one", "guardarMazo", "valid=$A&idJugador=$P&c1=$C&e1=1&dinero=5&total=1", 409},
     {"an empty squad", "guardarMazo", "valid=$A&idJugador=$P&dinero=5&total=0", 409},
     // Unknown players and matches create nothing.
     {"squad of an unknown player", "organizarMazo2", "valid=$A&idJugador=777000000001", 404},
-    {"chest for an unknown player", "cofre2", "valid=$A&idJugador=777000000001&max=15&min=10&precio=1", 404},
+    {"chest for an unknown player", "cofre2",
+     "valid=$A&idJugador=777000000001&max=15&min=10&precio=1", 404},
     {"match for an unknown player", "crearPartido", "valid=$A&idJugador=777000000001", 404},
-    {"result of an unknown player", "finalizarPartido", "valid=$A&idJugador=777000000001" + kFinish, 404},
+    {"result of an unknown player", "finalizarPartido", "valid=$A&idJugador=777000000001" + kFinish,
+     404},
     {"shirt of an unknown player", "guardarCamiseta",
      "valid=$A&idJugador=777000000001&d1=1&c1=1&c2=1&nombre=x", 404},
     {"table of an unknown player", "cartasClasificacion", "valid=$A&idJugador=777000000001", 404},

@@ -144,7 +144,8 @@ TEST_F(Endpoints, MatchNamesBothClubsAndDownloadsBothLineups) {
   std::vector<SquadCard> opponent;
   for (std::size_t i = 0; i < 22; ++i) {
     std::size_t at = i * 5;
-    Face face{cards.num(at), cards.num(at + 1), cards[at + 2], cards.num(at + 3), cards.num(at + 4)};
+    Face face{cards.num(at), cards.num(at + 1), cards[at + 2], cards.num(at + 3),
+              cards.num(at + 4)};
     expectCleanName(cards[at + 2]);
     if (i < 11) {
       downloaded.insert(face);
@@ -160,7 +161,9 @@ TEST_F(Endpoints, MatchNamesBothClubsAndDownloadsBothLineups) {
 }
 
 TEST_F(Endpoints, EveryChestCardLiesInItsRangeAndJoinsTheSquad) {
-  struct Chest { int price, min, max; };
+  struct Chest {
+    int price, min, max;
+  };
   const Chest chests[] = {{2500, 10, 15},  {5000, 15, 20},  {10000, 20, 25}, {15000, 25, 30},
                           {20000, 30, 35}, {30000, 35, 40}, {40000, 40, 45}};
   std::string id = newPlayer();
@@ -171,9 +174,8 @@ TEST_F(Endpoints, EveryChestCardLiesInItsRangeAndJoinsTheSquad) {
     SCOPED_TRACE(c.min);
     auto before = squadOf(s(), id);
     coins -= c.price;
-    Response r = s().call("cofre2", "idJugador=" + id + "&max=" + std::to_string(c.max) +
-                                        "&min=" + std::to_string(c.min) +
-                                        "&precio=" + std::to_string(coins));
+    Response r = s().call("cofre2", "idJugador=" + id + "&max=" + std::to_string(c.max) + "&min=" +
+                                        std::to_string(c.min) + "&precio=" + std::to_string(coins));
     ASSERT_EQ(r.status, 200);
     Fields f = split(r.body);
     ASSERT_EQ(f.size(), 5u);
@@ -228,7 +230,9 @@ TEST_F(Endpoints, SquadReadsRacingChestPurchasesEndWithEveryCard) {
 }
 
 TEST_F(Endpoints, ShirtAndNameRoundTripWithSpacesAndAccents) {
-  struct Case { std::string sent, stored; };
+  struct Case {
+    std::string sent, stored;
+  };
   const Case cases[] = {
       {"Los%20Tigres%202", "Los Tigres 2"},
       {"%C3%91and%C3%BA%20del%20R%C3%ADo", "Ñandú del Río"},
@@ -355,7 +359,8 @@ TEST_F(Endpoints, SocialLinkFindsOrCreatesTheAccountAndPaysTheBonusOnce) {
   std::string old = newPlayer();
   std::string social = newPlayerId();
   ASSERT_EQ(s().call("cofre2", "idJugador=" + old + "&max=15&min=10&precio=7500").status, 200);
-  ASSERT_EQ(s().call("comprobarFacebook", "idJugador=" + old + "&idJugadorFB=" + social).status, 200);
+  ASSERT_EQ(s().call("comprobarFacebook", "idJugador=" + old + "&idJugadorFB=" + social).status,
+            200);
   Fields linked = split(s().call("crearIdentidad", "idJugador=" + social).body);
   EXPECT_EQ(linked.num(5), 20000);  // starting coins and the promised bonus
   EXPECT_EQ(split(s().call("crearIdentidad", "idJugador=" + social).body).num(5), 20000);
@@ -367,7 +372,8 @@ TEST_F(Endpoints, SocialLinkFindsOrCreatesTheAccountAndPaysTheBonusOnce) {
   ASSERT_EQ(s().call("comprobarFacebook", "idJugador=" + other + "&idJugadorFB=" + social).status,
             200);
   EXPECT_EQ(split(s().call("crearIdentidad", "idJugador=" + social).body).num(5), 20000);
-  EXPECT_EQ(s().scalar("SELECT count(*) FROM social_links WHERE social_id = '" + social + "'"), "2");
+  EXPECT_EQ(s().scalar("SELECT count(*) FROM social_links WHERE social_id = '" + social + "'"),
+            "2");
 }
 
 TEST_F(Endpoints, AnotherPlayersCardIsNeverTouched) {
@@ -471,8 +477,8 @@ TEST(PlainHttp, ServesTheSameEndpointsWithoutTls) {
 }
 
 TEST(EmbeddedServer, ServesOnLoopbackWithAPinnedCertificateThatIsReused) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("cartas-embedded-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("cartas-embedded-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::string firstPem;
   std::string id = newPlayerId();
@@ -481,8 +487,8 @@ TEST(EmbeddedServer, ServesOnLoopbackWithAPinnedCertificateThatIsReused) {
     ASSERT_NE(e->port(), 0);
     firstPem = e->certificatePem();
     Client c(e->port(), firstPem);
-    Response r = c.get(std::string(kGame) + "crearIdentidad.php?valid=" + kAccess +
-                       "&idJugador=" + id);
+    Response r =
+        c.get(std::string(kGame) + "crearIdentidad.php?valid=" + kAccess + "&idJugador=" + id);
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(split(r.body).size(), 6u);
     EXPECT_TRUE(std::filesystem::exists(dir / "cartasfc.db"));
@@ -492,12 +498,12 @@ TEST(EmbeddedServer, ServesOnLoopbackWithAPinnedCertificateThatIsReused) {
     EXPECT_EQ(e->certificatePem(), firstPem);
     Client c(e->port(), firstPem);
     // The account made before the restart is still there.
-    Response r = c.get(std::string(kGame) + "organizarMazo2.php?valid=" + kAccess +
-                       "&idJugador=" + id);
+    Response r =
+        c.get(std::string(kGame) + "organizarMazo2.php?valid=" + kAccess + "&idJugador=" + id);
     EXPECT_EQ(r.status, 200);
     // A client pinning another certificate refuses the connection.
-    Client stranger(e->port(), server::Embedded::start({(dir / "other").string(), kAccess})
-                                   ->certificatePem());
+    Client stranger(e->port(),
+                    server::Embedded::start({(dir / "other").string(), kAccess})->certificatePem());
     EXPECT_THROW(stranger.get("/healthz"), std::exception);
   }
   {

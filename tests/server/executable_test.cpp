@@ -77,12 +77,13 @@ TEST(Executable, HelpNamesEverySettingAndItsEnvironmentVariable) {
   Child c = spawn({"--help"}, {});
   std::string out = readUntil(c.stderrFd, std::regex("SIGTERM.*\\n"));
   EXPECT_EQ(exitCode(c.pid), 0);
-  for (const char* s : {"--address", "CARTAS_ADDRESS", "--port", "CARTAS_PORT", "--database",
-                        "CARTAS_DATABASE", "--tls-cert", "CARTAS_TLS_CERT", "--tls-key",
-                        "CARTAS_TLS_KEY", "--plain-http", "CARTAS_PLAIN_HTTP", "--access-file",
-                        "CARTAS_ACCESS_FILE", "CARTAS_ACCESS_VALUE", "--log-level",
-                        "CARTAS_LOG_LEVEL", "--self-signed", "--threads", "--max-connections",
-                        "--idle-timeout"})
+  for (const char* s : {"--address",      "CARTAS_ADDRESS",     "--port",
+                        "CARTAS_PORT",    "--database",         "CARTAS_DATABASE",
+                        "--tls-cert",     "CARTAS_TLS_CERT",    "--tls-key",
+                        "CARTAS_TLS_KEY", "--plain-http",       "CARTAS_PLAIN_HTTP",
+                        "--access-file",  "CARTAS_ACCESS_FILE", "CARTAS_ACCESS_VALUE",
+                        "--log-level",    "CARTAS_LOG_LEVEL",   "--self-signed",
+                        "--threads",      "--max-connections",  "--idle-timeout"})
     EXPECT_NE(out.find(s), std::string::npos) << s;
 }
 
@@ -90,10 +91,12 @@ TEST(Executable, RefusesToStartHalfConfigured) {
   auto dir = std::filesystem::temp_directory_path() / ("cartas-exe-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string db = (dir / "x.db").string();
-  struct Case { std::vector<std::string> args, env; };
+  struct Case {
+    std::vector<std::string> args, env;
+  };
   const Case cases[] = {
       {{"--port", "0", "--database", db, "--self-signed", dir.string()}, {}},  // no access value
-      {{"--port", "0", "--database", db}, {"CARTAS_ACCESS_VALUE=kAlt0"}},     // no TLS choice
+      {{"--port", "0", "--database", db}, {"CARTAS_ACCESS_VALUE=kAlt0"}},      // no TLS choice
       {{"--port", "0", "--database", db, "--plain-http", "--self-signed", dir.string()},
        {"CARTAS_ACCESS_VALUE=kAlt0"}},
       {{"--port", "banana", "--database", db, "--plain-http"}, {"CARTAS_ACCESS_VALUE=kAlt0"}},
@@ -126,8 +129,8 @@ TEST(Executable, ServesOverTlsAndStopsCleanlyOnSigterm) {
   std::string cert((std::istreambuf_iterator<char>(certFile)), {});
   Client client(port, cert);
   std::string id = newPlayerId();
-  Response r = client.get(std::string(kGame) + "crearIdentidad.php?valid=" + kAccess +
-                          "&idJugador=" + id);
+  Response r =
+      client.get(std::string(kGame) + "crearIdentidad.php?valid=" + kAccess + "&idJugador=" + id);
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(split(r.body).size(), 6u);
 

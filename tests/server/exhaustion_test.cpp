@@ -1,8 +1,8 @@
 // The standalone server under resource pressure: a small open-file limit
 // with a crowd of connections, and a standard error nobody reads.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,8 +15,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "support.h"
@@ -35,12 +35,12 @@ using tcp = asio::ip::tcp;
 class Program {
  public:
   Program(const std::vector<std::string>& args, rlim_t openFiles = 0) {
-    dir_ = std::filesystem::temp_directory_path() / ("cartas-exh-" + std::to_string(getpid()) +
-                                                     "-" + std::to_string(counter_++));
+    dir_ = std::filesystem::temp_directory_path() /
+           ("cartas-exh-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    std::vector<std::string> all = {CARTAS_SERVER_BINARY, "--port", "0", "--plain-http",
-                                    "--database", (dir_ / "g.db").string()};
+    std::vector<std::string> all = {CARTAS_SERVER_BINARY, "--port",     "0",
+                                    "--plain-http",       "--database", (dir_ / "g.db").string()};
     all.insert(all.end(), args.begin(), args.end());
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -84,7 +84,8 @@ class Program {
     auto end = std::chrono::steady_clock::now() + limit;
     char buf[65536];
     while (!std::regex_search(seen_, *m, pattern)) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
       pollfd p{err_, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;

@@ -52,7 +52,8 @@ TEST(Framing, AmbiguousFramingIsRefusedAndNothingAfterItIsServed) {
       {"chunked not last", "Transfer-Encoding: chunked, identity\r\n", ""},
       {"identity", "Transfer-Encoding: identity\r\n", ""},
       {"an empty coding", "Transfer-Encoding: \r\n", ""},
-      {"chunked twice", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n", "0\r\n\r\n"},
+      {"chunked twice", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n",
+       "0\r\n\r\n"},
       {"length and chunked", "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "0\r\n\r\n"},
       {"chunked and length 0", "Transfer-Encoding: chunked\r\nContent-Length: 0\r\n", "0\r\n\r\n"},
       {"two different lengths", "Content-Length: 0\r\nContent-Length: 5\r\n", ""},
@@ -69,9 +70,10 @@ TEST(Framing, AmbiguousFramingIsRefusedAndNothingAfterItIsServed) {
     EXPECT_NE(out.find("Connection: close"), std::string::npos) << c.what << ":\n" << out;
   }
   auto lines = s.logLines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("status=200") != std::string::npos; }),
-            0);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(),
+                    [](const std::string& l) { return l.find("status=200") != std::string::npos; }),
+      0);
 }
 
 TEST(Framing, ClearFramingKeepsTheConnectionGoing) {
@@ -84,7 +86,8 @@ TEST(Framing, ClearFramingKeepsTheConnectionGoing) {
   };
   for (const Framing& c : cases) {
     std::string req = std::string("GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n") + c.headers +
-                      "\r\n" + c.body + "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+                      "\r\n" + c.body +
+                      "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     std::string out = exchangeRaw(s.port(), req);
     EXPECT_EQ(statusLines(out), 2) << c.what << ":\n" << out;
     EXPECT_EQ(out.find("HTTP/1.1 400"), std::string::npos) << c.what << ":\n" << out;

@@ -82,12 +82,12 @@ TEST_P(GameServiceTest, SquadSaveTouchesOnlyTheOwnersCards) {
   std::vector<SquadEntry> entries;
   for (const auto& c : mine) entries.push_back({c.id, c.lineup});
   for (const auto& c : theirs) entries.push_back({c.id, !c.lineup});
-  entries.erase(std::find_if(entries.begin(), entries.end(), [](const SquadEntry& e) {
-    return !e.lineup;
-  }));
+  entries.erase(
+      std::find_if(entries.begin(), entries.end(), [](const SquadEntry& e) { return !e.lineup; }));
   std::int64_t sold = 0;
   for (const auto& c : mine)
-    if (std::none_of(entries.begin(), entries.end(), [&](const SquadEntry& e) { return e.cardId == c.id; }))
+    if (std::none_of(entries.begin(), entries.end(),
+                     [&](const SquadEntry& e) { return e.cardId == c.id; }))
       sold += c.face.price;
   EXPECT_EQ(game().saveSquad("1", entries, 1), Outcome::kDone);  // the coins stated are not taken
   EXPECT_EQ(game().squad("1")->size(), mine.size() - 1);
@@ -112,7 +112,8 @@ TEST_P(GameServiceTest, AMatchFieldsBothLineupsAndClosesOnceUnderConcurrentCopie
   auto squad = game().squad("5");
   for (const auto& c : *squad)
     if (c.lineup) lineup.insert(c.face.name + "/" + std::to_string(c.face.level));
-  for (int i = 0; i < 11; ++i) fielded.insert((*cards)[i].name + "/" + std::to_string((*cards)[i].level));
+  for (int i = 0; i < 11; ++i)
+    fielded.insert((*cards)[i].name + "/" + std::to_string((*cards)[i].level));
   EXPECT_EQ(fielded, lineup);
 
   MatchResult r{3, 1, 400, 0, 1, 10400, 0};

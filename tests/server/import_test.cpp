@@ -21,12 +21,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs `program` to its end; returns its exit code and output.
-std::pair<int, std::string> runTool(const std::string& program, const std::vector<std::string>& args,
+std::pair<int, std::string> runTool(const std::string& program,
+                                    const std::vector<std::string>& args,
                                     const std::vector<std::string>& env) {
-  fs::path out = fs::temp_directory_path() / ("cartas-import-" + std::to_string(::getpid()) + ".out");
+  fs::path out =
+      fs::temp_directory_path() / ("cartas-import-" + std::to_string(::getpid()) + ".out");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   std::vector<char*> argv{const_cast<char*>(program.c_str())}, envp;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -62,10 +65,10 @@ std::string everythingOf(const TestServer& s, const std::string& id) {
 
 void playAMatch(const TestServer& s, const std::string& id, int g1, int g2, long long coins) {
   ASSERT_EQ(s.call("crearPartido", "idJugador=" + id).status, 200);
-  ASSERT_EQ(s.call("finalizarPartido", "idJugador=" + id + "&g1=" + std::to_string(g1) +
-                                           "&g2=" + std::to_string(g2) + "&exp=" +
-                                           std::to_string(100 * (g1 + 1)) + "&resul=0&nivel=1&dinero=" +
-                                           std::to_string(coins) + "&aumento=0")
+  ASSERT_EQ(s.call("finalizarPartido",
+                   "idJugador=" + id + "&g1=" + std::to_string(g1) + "&g2=" + std::to_string(g2) +
+                       "&exp=" + std::to_string(100 * (g1 + 1)) +
+                       "&resul=0&nivel=1&dinero=" + std::to_string(coins) + "&aumento=0")
                 .status,
             200);
 }
@@ -75,7 +78,8 @@ TEST(ImportSqlite, APostgresServerCarriesOnTheSameGame) {
   std::vector<std::string> ids = {newPlayerId(), newPlayerId(), newPlayerId()};
   std::map<std::string, std::string> before;
   long long soldPrice = 0;
-  fs::path sqliteCopy = fs::temp_directory_path() / ("cartas-import-" + std::to_string(::getpid()) + ".db");
+  fs::path sqliteCopy =
+      fs::temp_directory_path() / ("cartas-import-" + std::to_string(::getpid()) + ".db");
   {
     TestServer s;
     for (const auto& id : ids) ASSERT_EQ(s.call("crearIdentidad", "idJugador=" + id).status, 200);
@@ -91,8 +95,13 @@ TEST(ImportSqlite, APostgresServerCarriesOnTheSameGame) {
     soldPrice = sold->price;
     squad.erase(sold);
     ASSERT_EQ(s.call("guardarMazo", squadQuery(ids[2], squad, 7500 + soldPrice)).status, 200);
-    ASSERT_EQ(s.call("guardarCamiseta", "idJugador=" + ids[1] + "&d1=4&c1=7&c2=9&nombre=Los%20de%20Siempre").status, 200);
-    ASSERT_EQ(s.call("comprobarFacebook", "idJugador=" + ids[1] + "&idJugadorFB=77" + ids[1]).status, 200);
+    ASSERT_EQ(s.call("guardarCamiseta",
+                     "idJugador=" + ids[1] + "&d1=4&c1=7&c2=9&nombre=Los%20de%20Siempre")
+                  .status,
+              200);
+    ASSERT_EQ(
+        s.call("comprobarFacebook", "idJugador=" + ids[1] + "&idJugadorFB=77" + ids[1]).status,
+        200);
     for (const auto& id : ids) before[id] = everythingOf(s, id);
     // The server is idle: the file and its write-ahead log together are the game.
     fs::copy_file(s.databasePath(), sqliteCopy, fs::copy_options::overwrite_existing);
@@ -116,8 +125,9 @@ TEST(ImportSqlite, APostgresServerCarriesOnTheSameGame) {
     // told apart, new rows take new ids, and the social bonus is still owed.
     EXPECT_EQ(s.call("cofre2", "idJugador=" + ids[2] + "&max=15&min=10&precio=7500").status, 200);
     EXPECT_EQ(squadOf(s, ids[2]).size(), 17u);
-    EXPECT_EQ(s.call("cofre2", "idJugador=" + ids[2] + "&max=15&min=10&precio=" +
-                                   std::to_string(5000 + soldPrice)).status,
+    EXPECT_EQ(s.call("cofre2", "idJugador=" + ids[2] +
+                                   "&max=15&min=10&precio=" + std::to_string(5000 + soldPrice))
+                  .status,
               200);
     EXPECT_EQ(squadOf(s, ids[2]).size(), 18u);
     playAMatch(s, ids[0], 2, 0, 10600);

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -36,8 +36,7 @@ struct TlsClientContext {
 // A keep-alive TLS connection held open by the test, from a chosen address.
 class Held {
  public:
-  Held(asio::io_context& ioc, ssl::context& ctx, std::uint16_t port,
-       const char* from = "127.0.0.1")
+  Held(asio::io_context& ioc, ssl::context& ctx, std::uint16_t port, const char* from = "127.0.0.1")
       : stream_(ioc, ctx) {
     auto& sock = beast::get_lowest_layer(stream_).socket();
     sock.open(tcp::v4());
@@ -132,7 +131,8 @@ TEST(Limits, AtTheLimitANewcomerTakesTheSlotOfTheLongestIdle) {
 }
 
 TEST(Limits, AnIdleConnectionIsClosedAfterTheTimeOut) {
-  TestServer s(false, [](server::ServerOptions& o) { o.idleTimeout = std::chrono::milliseconds(500); });
+  TestServer s(false,
+               [](server::ServerOptions& o) { o.idleTimeout = std::chrono::milliseconds(500); });
   asio::io_context ioc;
   TlsClientContext tls(s.certificate());
   Held idle(ioc, tls.ctx, s.port());
@@ -148,13 +148,14 @@ TEST(Limits, AnIdleConnectionIsClosedAfterTheTimeOut) {
 // Bytes arriving do not buy time: the whole request must come within the
 // time-out from when the server began waiting for it.
 TEST(Limits, ARequestTrickledInByteByByteIsCutOffAtTheTimeOut) {
-  TestServer s(false, [](server::ServerOptions& o) { o.idleTimeout = std::chrono::milliseconds(400); });
+  TestServer s(false,
+               [](server::ServerOptions& o) { o.idleTimeout = std::chrono::milliseconds(400); });
   asio::io_context ioc;
   TlsClientContext tls(s.certificate());
   Held slow(ioc, tls.ctx, s.port());
   EXPECT_EQ(slow.get("/healthz"), 200);  // the wait for the next request starts here
-  std::string request = "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " +
-                        std::string(40, 'a') + "\r\n\r\n";
+  std::string request =
+      "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + std::string(40, 'a') + "\r\n\r\n";
   int status = 0;
   try {
     for (char c : request) {  // about 1.7 s in all

@@ -81,8 +81,11 @@ pid_t spawnTo(const std::vector<std::string>& args, const std::vector<std::strin
 class ServerProcess {
  public:
   ServerProcess(std::string database, fs::path dir, std::string name, bool plain = false)
-      : database_(std::move(database)), dir_(std::move(dir)), name_(std::move(name)),
-        plain_(plain), port_(freePort()) {
+      : database_(std::move(database)),
+        dir_(std::move(dir)),
+        name_(std::move(name)),
+        plain_(plain),
+        port_(freePort()) {
     start();
   }
   ~ServerProcess() {
@@ -94,18 +97,23 @@ class ServerProcess {
   void start() {
     fs::path log = dir_ / (name_ + ".log");
     std::size_t seen = fs::exists(log) ? fs::file_size(log) : 0;
-    std::vector<std::string> args = {CARTAS_SERVER_BINARY, "--port", std::to_string(port_),
-                                     "--log-level", "info", "--workers", "8",
-                                     "--db-connections", "4"};
+    std::vector<std::string> args = {CARTAS_SERVER_BINARY,
+                                     "--port",
+                                     std::to_string(port_),
+                                     "--log-level",
+                                     "info",
+                                     "--workers",
+                                     "8",
+                                     "--db-connections",
+                                     "4"};
     if (plain_) {
       args.push_back("--plain-http");
     } else {
       args.push_back("--self-signed");
       args.push_back((dir_ / "tls").string());
     }
-    pid_ = spawnTo(args,
-                   {"CARTAS_DATABASE=" + database_, std::string("CARTAS_ACCESS_VALUE=") + kAccess},
-                   log);
+    pid_ = spawnTo(
+        args, {"CARTAS_DATABASE=" + database_, std::string("CARTAS_ACCESS_VALUE=") + kAccess}, log);
     for (int i = 0; i < 400; ++i) {
       if (slurp(log).find("listening on", seen) != std::string::npos) return;
       std::this_thread::sleep_for(25ms);
@@ -151,7 +159,8 @@ struct Ledger {
 
 class Servers {
  public:
-  Servers(std::vector<ServerProcess*> all, std::string cert) : all_(std::move(all)), cert_(std::move(cert)) {}
+  Servers(std::vector<ServerProcess*> all, std::string cert)
+      : all_(std::move(all)), cert_(std::move(cert)) {}
 
   // Sends until some server answers, starting with server `first`, as the
   // game's client keeps resending; returns the server that answered.
@@ -218,9 +227,11 @@ void playDirectly(Servers& servers, Ledger& me, std::size_t home, const std::ato
       endpoint = "cofre2";
       query = "idJugador=" + me.id + "&" + kChest + "&precio=" + std::to_string(me.coins);
     } else {
-      auto squad = parseSquad(servers.send(home, "organizarMazo2", "idJugador=" + me.id).first.body);
+      auto squad =
+          parseSquad(servers.send(home, "organizarMazo2", "idJugador=" + me.id).first.body);
       EXPECT_EQ(static_cast<int>(squad.size()), me.cards);
-      auto sold = std::find_if(squad.begin(), squad.end(), [](const SquadCard& c) { return !c.lineup; });
+      auto sold =
+          std::find_if(squad.begin(), squad.end(), [](const SquadCard& c) { return !c.lineup; });
       if (sold == squad.end()) {
         std::this_thread::sleep_for(15ms);
         continue;
@@ -235,7 +246,8 @@ void playDirectly(Servers& servers, Ledger& me, std::size_t home, const std::ato
     std::size_t answered;
     if (how == 1) {
       // Both copies at once, to two servers.
-      auto other = std::async(std::launch::async, [&] { return servers.send(home + 1, endpoint, query); });
+      auto other =
+          std::async(std::launch::async, [&] { return servers.send(home + 1, endpoint, query); });
       std::tie(r, answered) = servers.send(home, endpoint, query);
       auto [r2, by2] = other.get();
       EXPECT_EQ(r2.status, 200);
@@ -248,8 +260,10 @@ void playDirectly(Servers& servers, Ledger& me, std::size_t home, const std::ato
     }
     ASSERT_EQ(r.status, 200) << endpoint << ": " << r.body;
     // Acknowledged: from now on it must be there, once.
-    if (endpoint == "cofre2") ++me.cards, ++me.chests;
-    else --me.cards, ++me.sales;
+    if (endpoint == "cofre2")
+      ++me.cards, ++me.chests;
+    else
+      --me.cards, ++me.sales;
     for (auto& [e, q] : late) expectCopyHarmless(e, q, answered, Response{200, ""});
     late.clear();
     if (how == 0) expectCopyHarmless(endpoint, query, answered, r);
@@ -279,10 +293,10 @@ TEST(SeveralServers, OneDatabaseKeepsEveryAcknowledgedWriteOnceThroughResendsAnd
   for (ServerProcess* s : {&a, &b, &c, &a}) {
     Bot bot;
     bot.output = dir / ("bot" + std::to_string(bots.size()) + ".out");
-    bot.pid = spawnTo({CARTAS_BOT_BINARY, "--host", "127.0.0.1:" + std::to_string(s->port()),
-                       "--access", kAccess, "--pin", (dir / "cert.pem").string(), "--matches", "3",
-                       "--id", newPlayerId()},
-                      {}, bot.output);
+    bot.pid = spawnTo(
+        {CARTAS_BOT_BINARY, "--host", "127.0.0.1:" + std::to_string(s->port()), "--access", kAccess,
+         "--pin", (dir / "cert.pem").string(), "--matches", "3", "--id", newPlayerId()},
+        {}, bot.output);
     bots.push_back(bot);
   }
 
@@ -294,7 +308,8 @@ TEST(SeveralServers, OneDatabaseKeepsEveryAcknowledgedWriteOnceThroughResendsAnd
   std::atomic<bool> stop{false};
   std::vector<std::thread> direct;
   for (std::size_t i = 0; i < players.size(); ++i)
-    direct.emplace_back([&, i] { playDirectly(servers, players[i], i % 3, stop, 11 + static_cast<int>(i)); });
+    direct.emplace_back(
+        [&, i] { playDirectly(servers, players[i], i % 3, stop, 11 + static_cast<int>(i)); });
 
   std::this_thread::sleep_for(700ms);
   c.killHard();  // mid-load: requests to it are cut off, some after their commit
@@ -316,8 +331,7 @@ TEST(SeveralServers, OneDatabaseKeepsEveryAcknowledgedWriteOnceThroughResendsAnd
     int matches = 0;
     long long coins = 0;
     const std::regex line("match (\\d+): \\d+-\\d+ coins (\\d+)");
-    for (std::sregex_iterator it(out.begin(), out.end(), line), end;
-         it != end; ++it)
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
       matches = std::stoi((*it)[1]), coins = std::stoll((*it)[2]);
     EXPECT_EQ(matches, 3) << out;
     botResults[id] = {matches, coins};
@@ -343,12 +357,17 @@ TEST(SeveralServers, OneDatabaseKeepsEveryAcknowledgedWriteOnceThroughResendsAnd
     std::string club = db.scalar("SELECT id FROM clubs WHERE player_id = '" + id + "'");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM matches WHERE status = 1 AND player_club = " + club),
               std::to_string(result.first))
-        << db.scalar("SELECT string_agg(concat_ws(' ', id, status, home_goals, away_goals, "
-                     "created_at, finished_at), E'\\n' ORDER BY id) FROM matches WHERE player_club = " + club)
+        << db.scalar(
+               "SELECT string_agg(concat_ws(' ', id, status, home_goals, away_goals, "
+               "created_at, finished_at), E'\\n' ORDER BY id) FROM matches WHERE player_club = " +
+               club)
         << "\n"
-        << db.scalar("SELECT string_agg(concat_ws(' ', id, kind, request, state_before, state_after, "
-                     "applied_at), E'\\n' ORDER BY id) FROM applied_writes WHERE club_id = " + club);
-    EXPECT_EQ(db.scalar("SELECT coins FROM clubs WHERE id = " + club), std::to_string(result.second));
+        << db.scalar(
+               "SELECT string_agg(concat_ws(' ', id, kind, request, state_before, state_after, "
+               "applied_at), E'\\n' ORDER BY id) FROM applied_writes WHERE club_id = " +
+               club);
+    EXPECT_EQ(db.scalar("SELECT coins FROM clubs WHERE id = " + club),
+              std::to_string(result.second));
   }
   EXPECT_EQ(db.scalar("SELECT count(*) FROM matches WHERE status = 0 GROUP BY player_club "
                       "HAVING count(*) > 1"),
@@ -368,8 +387,10 @@ TEST(SeveralServers, OneDatabaseKeepsEveryAcknowledgedWriteOnceThroughResendsAnd
           "SELECT concat_ws('|', count(*), count(*) FILTER (WHERE f > a), "
           "count(*) FILTER (WHERE f = a), count(*) FILTER (WHERE f < a), "
           "COALESCE(sum(f), 0), COALESCE(sum(a), 0)) FROM ("
-          "SELECT home_goals f, away_goals a FROM matches WHERE status = 1 AND home_club = " + club +
-          " UNION ALL SELECT away_goals, home_goals FROM matches WHERE status = 1 AND away_club = " +
+          "SELECT home_goals f, away_goals a FROM matches WHERE status = 1 AND home_club = " +
+          club +
+          " UNION ALL SELECT away_goals, home_goals FROM matches WHERE status = 1 AND away_club "
+          "= " +
           club + ") r");
       std::string shown = t[i + 1] + "|" + t[i + 2] + "|" + t[i + 3] + "|" + t[i + 4] + "|" +
                           t[i + 5] + "|" + t[i + 6];
@@ -423,8 +444,8 @@ TEST(SeveralServers, BehindTheExampleLoadBalancer) {
   // Least-connections spreads these over both servers; each one must see
   // what the other wrote.
   for (int i = 1; i <= 4; ++i) {
-    Response r = call("cofre2", "idJugador=" + id + "&" + kChest + "&precio=" +
-                                    std::to_string(10000 - kChestPrice * i));
+    Response r = call("cofre2", "idJugador=" + id + "&" + kChest +
+                                    "&precio=" + std::to_string(10000 - kChestPrice * i));
     ASSERT_EQ(r.status, 200);
   }
   auto squad = parseSquad(call("organizarMazo2", "idJugador=" + id).body);
@@ -433,7 +454,8 @@ TEST(SeveralServers, BehindTheExampleLoadBalancer) {
   // Three sales after the kill, each from the squad as the other server reads it.
   long long coins = 0;
   for (int i = 0; i < 3; ++i) {
-    auto sold = std::find_if(squad.begin(), squad.end(), [](const SquadCard& c) { return !c.lineup; });
+    auto sold =
+        std::find_if(squad.begin(), squad.end(), [](const SquadCard& c) { return !c.lineup; });
     ASSERT_NE(sold, squad.end());
     coins += sold->price;
     squad.erase(sold);
@@ -441,7 +463,8 @@ TEST(SeveralServers, BehindTheExampleLoadBalancer) {
     squad = parseSquad(call("organizarMazo2", "idJugador=" + id).body);
   }
   EXPECT_EQ(squad.size(), 18u);
-  EXPECT_EQ(db.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"), std::to_string(coins));
+  EXPECT_EQ(db.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"),
+            std::to_string(coins));
   ::kill(lb, SIGTERM);
   ::waitpid(lb, nullptr, 0);
   // The balancer's log names requests without their query (access value, ids).

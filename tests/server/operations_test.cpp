@@ -66,7 +66,8 @@ TEST(Metrics, CountsRequestsByEndpointAndStatusOnTheAdminPortOnly) {
   auto has = [&](const std::string& sample) {
     return m.body.find("\n" + sample + "\n") != std::string::npos;
   };
-  EXPECT_TRUE(has("cartasfc_http_requests_total{code=\"200\",endpoint=\"crearIdentidad\"} 2")) << m.body;
+  EXPECT_TRUE(has("cartasfc_http_requests_total{code=\"200\",endpoint=\"crearIdentidad\"} 2"))
+      << m.body;
   EXPECT_TRUE(has("cartasfc_http_requests_total{code=\"403\",endpoint=\"crearIdentidad\"} 1"));
   EXPECT_TRUE(has("cartasfc_http_requests_total{code=\"404\",endpoint=\"organizarMazo2\"} 1"));
   EXPECT_TRUE(has("cartasfc_http_request_duration_seconds_count{endpoint=\"crearPartido\"} 2"));
@@ -99,8 +100,10 @@ TEST(Metrics, RequestsOfEveryThreadAreCountedOnceAcrossScrapes) {
     for (int i = 0; i < 100; ++i) {
       body = admin(s).get("/metrics").body;
       std::string count = " " + std::to_string(n) + "\n";
-      if (body.find("cartasfc_http_requests_total{code=\"200\",endpoint=\"healthz\"}" + count) != std::string::npos &&
-          body.find("cartasfc_http_request_duration_seconds_count{endpoint=\"healthz\"}" + count) != std::string::npos)
+      if (body.find("cartasfc_http_requests_total{code=\"200\",endpoint=\"healthz\"}" + count) !=
+              std::string::npos &&
+          body.find("cartasfc_http_request_duration_seconds_count{endpoint=\"healthz\"}" + count) !=
+              std::string::npos)
         return std::string();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -131,7 +134,8 @@ TEST(JsonLog, OneObjectPerRequestWithoutTheQuery) {
     EXPECT_EQ(line.find("wrong"), std::string::npos) << line;
     EXPECT_EQ(line.find(id), std::string::npos) << line;
     std::smatch m;
-    if (std::regex_match(line, m, request)) seen.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str());
+    if (std::regex_match(line, m, request))
+      seen.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str());
   }
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].rfind("crearIdentidad 200 ", 0), 0u) << seen[0];
@@ -159,13 +163,14 @@ TEST(RequestLog, EveryThreadsRequestsAreLoggedInTimeOrderBeforeTheStop) {
   EXPECT_NE(lines.back().find("INFO stopped"), std::string::npos) << lines.back();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) {
-                            return l.find("request endpoint=healthz status=200") != std::string::npos;
+                            return l.find("request endpoint=healthz status=200") !=
+                                   std::string::npos;
                           }),
             kClients * kEach);
   // Each line starts with its time, "2026-12-23T09:18:15.581Z".
-  EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-    return a.compare(0, 24, b, 0, 24) < 0;
-  }));
+  EXPECT_TRUE(std::is_sorted(
+      lines.begin(), lines.end(),
+      [](const std::string& a, const std::string& b) { return a.compare(0, 24, b, 0, 24) < 0; }));
 }
 
 }  // namespace

@@ -78,12 +78,15 @@ ScratchDatabase::~ScratchDatabase() {
   }
 }
 
-std::string ScratchDatabase::scalar(const std::string& sql) const { return postgresScalar(url_, sql); }
+std::string ScratchDatabase::scalar(const std::string& sql) const {
+  return postgresScalar(url_, sql);
+}
 
 std::string postgresSnapshot(const std::string& url) {
   std::string tables = postgresScalar(
-      url, "SELECT string_agg(table_name, ' ' ORDER BY table_name) FROM information_schema.tables "
-           "WHERE table_schema = 'public'");
+      url,
+      "SELECT string_agg(table_name, ' ' ORDER BY table_name) FROM information_schema.tables "
+      "WHERE table_schema = 'public'");
   std::string out;
   std::size_t at = 0;
   while (at < tables.size()) {
@@ -92,7 +95,8 @@ std::string postgresSnapshot(const std::string& url) {
     std::string t = tables.substr(at, end - at);
     at = end + 1;
     out += "[" + t + "]\n" +
-           postgresScalar(url, "SELECT string_agg(r::text, E'\\n' ORDER BY r::text) FROM \"" + t + "\" r") +
+           postgresScalar(
+               url, "SELECT string_agg(r::text, E'\\n' ORDER BY r::text) FROM \"" + t + "\" r") +
            "\n";
   }
   return out;

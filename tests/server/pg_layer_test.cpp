@@ -84,8 +84,8 @@ TEST(PostgresLayer, OnlyLostRacesAreRetriedAndOnlyABoundedNumberOfTimes) {
       transact(pool, {Isolation::kReadCommitted, false, 4}, [&](Connection& c) {
         ++runs;
         c.exec("INSERT INTO t VALUES ($1)", {runs});
-        c.command(std::string("DO $$ BEGIN RAISE EXCEPTION 'boom' USING ERRCODE = '") +
-                  k.sqlstate + "'; END $$");
+        c.command(std::string("DO $$ BEGIN RAISE EXCEPTION 'boom' USING ERRCODE = '") + k.sqlstate +
+                  "'; END $$");
       });
       ADD_FAILURE() << k.sqlstate << " was swallowed";
     } catch (const Error& e) {
@@ -137,14 +137,16 @@ TEST(PostgresLayer, DeferredStatementsRunInOrderAndTheirFailuresRollBackTheWhole
   };
   for (const Case& k : cases) {
     EXPECT_ANY_THROW(transact(pool, {}, k.body)) << k.what;
-    EXPECT_EQ(db.scalar("SELECT string_agg(id || ':' || n, ',' ORDER BY id) FROM t"), "1:20") << k.what;
+    EXPECT_EQ(db.scalar("SELECT string_agg(id || ':' || n, ',' ORDER BY id) FROM t"), "1:20")
+        << k.what;
   }
   // The connection is usable after each, reads included.
   transact(pool, {}, [](Connection& c) { c.defer("INSERT INTO t VALUES (4, 4)"); });
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(transactFor<int>(pool, {Isolation::kRepeatableRead, true},
-                               [](Connection& c) { return c.exec("SELECT count(*) FROM t").i32(0, 0); }),
-              2);
+    EXPECT_EQ(
+        transactFor<int>(pool, {Isolation::kRepeatableRead, true},
+                         [](Connection& c) { return c.exec("SELECT count(*) FROM t").i32(0, 0); }),
+        2);
 }
 
 TEST(PostgresLayer, ServersStartingTogetherMigrateOnce) {

@@ -67,7 +67,8 @@ TEST(PostgresStorage, AnOlderSchemaDropsFinishedMatchesCardsAndKeepsTheirResults
 
   auto s = openPostgresStorage(db.url(), 2);
   EXPECT_TRUE(s->schemaCurrent());
-  EXPECT_EQ(db.scalar("SELECT version FROM schema_version"), std::to_string(kPostgresSchemaVersion));
+  EXPECT_EQ(db.scalar("SELECT version FROM schema_version"),
+            std::to_string(kPostgresSchemaVersion));
   s->read([&](StoreReader& r) {
     EXPECT_FALSE(r.matchCards(played).has_value());
     EXPECT_EQ(r.matchCards(open), cards);

@@ -24,8 +24,7 @@ namespace {
 class QueryPlans : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("cartas-plans-" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("cartas-plans-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     path_ = (dir_ / "store.db").string();
@@ -129,7 +128,8 @@ TEST_F(QueryPlans, EveryForeignKeyIsIndexedOnTheReferringSide) {
   int keys = 0;
   for (const auto& table : tables) {
     std::vector<std::string> columns;
-    sqlite3_prepare_v2(db, ("SELECT \"from\" FROM pragma_foreign_key_list('" + table + "')").c_str(),
+    sqlite3_prepare_v2(db,
+                       ("SELECT \"from\" FROM pragma_foreign_key_list('" + table + "')").c_str(),
                        -1, &s, nullptr);
     while (sqlite3_step(s) == SQLITE_ROW)
       columns.push_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));

@@ -104,9 +104,7 @@ const Tampered kCases[] = {
      },
      200, [](const auto&) { return Stored{10000}; }, 0, true},
     {"a save stating a negative balance", "guardarMazo",
-     [](TestServer& s, const std::string& id) {
-       return sellFirstBench(id, squadOf(s, id), -1);
-     },
+     [](TestServer& s, const std::string& id) { return sellFirstBench(id, squadOf(s, id), -1); },
      400, [](const auto&) { return Stored{10000}; }, 0, false},
     {"an honest sale", "guardarMazo",
      [](TestServer& s, const std::string& id) {
@@ -120,42 +118,70 @@ const Tampered kCases[] = {
      [](TestServer& s, const std::string& id) {
        return result(s, id, "&g1=2&g2=1&exp=5000&resul=0&nivel=2&dinero=15000&aumento=1");
      },
-     200, [](const auto&) { return Stored{10420, 420}; }, 0, true, 1},
+     200,
+     [](const auto&) {
+       return Stored{10420, 420};
+     },
+     0, true, 1},
     {"a result below what its score earns", "finalizarPartido",
      [](TestServer& s, const std::string& id) {
        return result(s, id, "&g1=2&g2=1&exp=5&resul=0&nivel=1&dinero=10005&aumento=0");
      },
-     200, [](const auto&) { return Stored{10360, 360}; }, 0, true, 1},
+     200,
+     [](const auto&) {
+       return Stored{10360, 360};
+     },
+     0, true, 1},
     {"a gain halfway between two the score can earn", "finalizarPartido",
      [](TestServer& s, const std::string& id) {
        return result(s, id, "&g1=2&g2=1&exp=390&resul=0&nivel=1&dinero=10390&aumento=0");
      },
-     200, [](const auto&) { return Stored{10380, 380}; }, 0, true, 1},
+     200,
+     [](const auto&) {
+       return Stored{10380, 380};
+     },
+     0, true, 1},
     // Eight goals at most: every attack scoring in its turn and at its
     // roulette. An 8-0 earns 960, whatever else is stated.
     {"a score no match can give", "finalizarPartido",
      [](TestServer& s, const std::string& id) {
        return result(s, id, "&g1=40&g2=0&exp=99000&resul=0&nivel=1&dinero=109000&aumento=0");
      },
-     200, [](const auto&) { return Stored{10960, 960}; }, 0, true, 1},
+     200,
+     [](const auto&) {
+       return Stored{10960, 960};
+     },
+     0, true, 1},
     // A 0-3 loss earns 5 and 20 for each of the one to four defences that
     // held, so 25 to 85.
     {"a lost match stated as a win", "finalizarPartido",
      [](TestServer& s, const std::string& id) {
        return result(s, id, "&g1=0&g2=3&exp=340&resul=0&nivel=1&dinero=10340&aumento=0");
      },
-     200, [](const auto&) { return Stored{10085, 85}; }, 0, true, 1},
+     200,
+     [](const auto&) {
+       return Stored{10085, 85};
+     },
+     0, true, 1},
     {"a level jump", "finalizarPartido",
      [](TestServer& s, const std::string& id) {
        return result(s, id, "&g1=2&g2=1&exp=380&resul=0&nivel=45&dinero=10380&aumento=1");
      },
-     200, [](const auto&) { return Stored{10380, 380}; }, 0, true, 1},
+     200,
+     [](const auto&) {
+       return Stored{10380, 380};
+     },
+     0, true, 1},
     {"two levels at once", "finalizarPartido",
      [](TestServer& s, const std::string& id) {
        s.setClub(id, 10000, 2400, 1);
        return result(s, id, "&g1=2&g2=1&exp=0&resul=0&nivel=3&dinero=10380&aumento=1");
      },
-     200, [](const auto&) { return Stored{10380, 0, 2}; }, 0, true, 1},
+     200,
+     [](const auto&) {
+       return Stored{10380, 0, 2};
+     },
+     0, true, 1},
     {"a result stating a negative balance", "finalizarPartido",
      [](TestServer& s, const std::string& id) {
        return result(s, id, "&g1=2&g2=1&exp=380&resul=0&nivel=1&dinero=-1&aumento=0");
@@ -163,13 +189,18 @@ const Tampered kCases[] = {
      400, [](const auto&) { return Stored{10000}; }, 0, false},
     {"a second result for one match", "finalizarPartido",
      [](TestServer& s, const std::string& id) {
-       EXPECT_EQ(s.call("finalizarPartido", result(s, id, "&g1=2&g2=1&exp=380&resul=0&nivel=1"
-                                                         "&dinero=10380&aumento=0"))
+       EXPECT_EQ(s.call("finalizarPartido", result(s, id,
+                                                   "&g1=2&g2=1&exp=380&resul=0&nivel=1"
+                                                   "&dinero=10380&aumento=0"))
                      .status,
                  200);
        return "idJugador=" + id + "&g1=8&g2=0&exp=1340&resul=0&nivel=1&dinero=11340&aumento=0";
      },
-     200, [](const auto&) { return Stored{10380, 380}; }, 0, false, 1},
+     200,
+     [](const auto&) {
+       return Stored{10380, 380};
+     },
+     0, false, 1},
     {"a result with no match open", "finalizarPartido",
      [](TestServer&, const std::string& id) {
        return "idJugador=" + id + "&g1=2&g2=1&exp=380&resul=0&nivel=1&dinero=10380&aumento=0";
@@ -179,13 +210,21 @@ const Tampered kCases[] = {
      [](TestServer& s, const std::string& id) {
        return result(s, id, "&g1=2&g2=1&exp=380&resul=0&nivel=1&dinero=10380&aumento=0");
      },
-     200, [](const auto&) { return Stored{10380, 380}; }, 0, false, 1},
+     200,
+     [](const auto&) {
+       return Stored{10380, 380};
+     },
+     0, false, 1},
     {"an honest level-up", "finalizarPartido",
      [](TestServer& s, const std::string& id) {
        s.setClub(id, 10000, 2400, 1);
        return result(s, id, "&g1=2&g2=1&exp=0&resul=0&nivel=2&dinero=10380&aumento=1");
      },
-     200, [](const auto&) { return Stored{10380, 0, 2}; }, 0, false, 1},
+     200,
+     [](const auto&) {
+       return Stored{10380, 0, 2};
+     },
+     0, false, 1},
 };
 
 class Reckoning : public ::testing::TestWithParam<Tampered> {
@@ -210,7 +249,8 @@ TEST_P(Reckoning, StoresTheServersOwnValue) {
     int n = 0;
     for (const auto& line : s.logLines()) {
       EXPECT_EQ(line.find(id), std::string::npos) << line;
-      if (line.find("reckoned") != std::string::npos && line.find("club=" + club + " ") != std::string::npos)
+      if (line.find("reckoned") != std::string::npos &&
+          line.find("club=" + club + " ") != std::string::npos)
         ++n;
     }
     return n;

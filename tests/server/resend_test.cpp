@@ -84,9 +84,11 @@ const std::vector<ResendCase>& cases() {
          return "idJugador=" + id + "&g1=2&g2=1&exp=380&resul=0&nivel=1&dinero=10380&aumento=0";
        },
        [](const TestServer& s, const std::string& id) {
-         return s.scalar("SELECT count(*) || '/' || sum(home_goals + away_goals) FROM matches "
-                         "WHERE status = 1 AND player_club = " + clubOf(id)) + "/" +
-                s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'");
+         return s.scalar(
+                    "SELECT count(*) || '/' || sum(home_goals + away_goals) FROM matches "
+                    "WHERE status = 1 AND player_club = " +
+                    clubOf(id)) +
+                "/" + s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'");
        },
        "1/3/10380"},
       {"guardarMazo", "guardarMazo",
@@ -107,7 +109,8 @@ const std::vector<ResendCase>& cases() {
        },
        [](const TestServer& s, const std::string& id) {
          // Three cards sold, each paid once.
-         long long coins = std::stoll(s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"));
+         long long coins =
+             std::stoll(s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'"));
          return s.scalar("SELECT count(*) FROM cards WHERE club_id = " + clubOf(id)) + "/" +
                 std::to_string(coins - 10000 - soldFor()[id]);
        },
@@ -128,8 +131,10 @@ const std::vector<ResendCase>& cases() {
          return "idJugador=" + id + "&d1=26&c1=3&c2=9&nombre=Los%20Tigres";
        },
        [](const TestServer& s, const std::string& id) {
-         return s.scalar("SELECT name || '/' || design || '/' || color1 || '/' || color2 FROM "
-                         "clubs WHERE player_id = '" + id + "'");
+         return s.scalar(
+             "SELECT name || '/' || design || '/' || color1 || '/' || color2 FROM "
+             "clubs WHERE player_id = '" +
+             id + "'");
        },
        "Los Tigres/26/3/9"},
   };
@@ -182,7 +187,9 @@ class Resend : public ::testing::TestWithParam<ResendCase> {
 TestServer* Resend::server_ = nullptr;
 
 TEST_P(Resend, OneAfterTheOtherHasOneEffect) { oneAfterTheOtherHasOneEffect(*server_, GetParam()); }
-TEST_P(Resend, ConcurrentCopiesHaveOneEffect) { concurrentCopiesHaveOneEffect(*server_, GetParam()); }
+TEST_P(Resend, ConcurrentCopiesHaveOneEffect) {
+  concurrentCopiesHaveOneEffect(*server_, GetParam());
+}
 
 // The same on PostgreSQL, where concurrent copies race in separate
 // transactions instead of queueing for one writer.
@@ -208,7 +215,9 @@ class ResendOnPostgres : public ::testing::TestWithParam<ResendCase> {
 ScratchDatabase* ResendOnPostgres::db_ = nullptr;
 TestServer* ResendOnPostgres::server_ = nullptr;
 
-TEST_P(ResendOnPostgres, OneAfterTheOtherHasOneEffect) { oneAfterTheOtherHasOneEffect(*server_, GetParam()); }
+TEST_P(ResendOnPostgres, OneAfterTheOtherHasOneEffect) {
+  oneAfterTheOtherHasOneEffect(*server_, GetParam());
+}
 TEST_P(ResendOnPostgres, ConcurrentCopiesHaveOneEffect) {
   concurrentCopiesHaveOneEffect(*server_, GetParam());
 }
@@ -321,7 +330,9 @@ namespace {
 std::string coinsOf(const TestServer& s, const std::string& id) {
   return s.scalar("SELECT coins FROM clubs WHERE player_id = '" + id + "'");
 }
-long long coinsNum(const TestServer& s, const std::string& id) { return std::stoll(coinsOf(s, id)); }
+long long coinsNum(const TestServer& s, const std::string& id) {
+  return std::stoll(coinsOf(s, id));
+}
 
 std::string chestQuery(const std::string& id, int min, int max, long long balance) {
   return "idJugador=" + id + "&max=" + std::to_string(max) + "&min=" + std::to_string(min) +
@@ -483,9 +494,8 @@ TEST(ResendOrder, RealRepeatsOfLineupsAndShirtsAreApplied) {
   auto swapped = cards;
   for (auto& bench : swapped) {
     if (bench.lineup) continue;
-    auto starter = std::find_if(swapped.begin(), swapped.end(), [&](const SquadCard& c) {
-      return c.lineup && c.pos == bench.pos;
-    });
+    auto starter = std::find_if(swapped.begin(), swapped.end(),
+                                [&](const SquadCard& c) { return c.lineup && c.pos == bench.pos; });
     if (starter == swapped.end()) continue;
     starter->lineup = 0;
     bench.lineup = 1;
@@ -500,7 +510,8 @@ TEST(ResendOrder, RealRepeatsOfLineupsAndShirtsAreApplied) {
 
   const std::string a = "idJugador=" + id + "&d1=1&c1=2&c2=3&nombre=Primero";
   ASSERT_EQ(s.call("guardarCamiseta", a).status, 200);
-  ASSERT_EQ(s.call("guardarCamiseta", "idJugador=" + id + "&d1=4&c1=5&c2=6&nombre=Segundo").status, 200);
+  ASSERT_EQ(s.call("guardarCamiseta", "idJugador=" + id + "&d1=4&c1=5&c2=6&nombre=Segundo").status,
+            200);
   ASSERT_EQ(s.call("guardarCamiseta", a).status, 200);
   EXPECT_EQ(split(s.call("descargarCamiseta", "idJugador=" + id).body)[0], "Primero");
 }
@@ -514,7 +525,8 @@ TEST(ResendOrder, CopiesRacingTheNextWriteHaveOneEffect) {
   ASSERT_EQ(s.call("cofre2", firstChest).status, 200);
   std::vector<std::thread> threads;
   for (int i = 0; i < 6; ++i) threads.emplace_back([&] { s.call("cofre2", firstChest); });
-  threads.emplace_back([&] { EXPECT_EQ(s.call("cofre2", chestQuery(id, 15, 20, 2500)).status, 200); });
+  threads.emplace_back(
+      [&] { EXPECT_EQ(s.call("cofre2", chestQuery(id, 15, 20, 2500)).status, 200); });
   for (auto& t : threads) t.join();
   EXPECT_EQ(squadOf(s, id).size(), 19u);
   EXPECT_EQ(coinsOf(s, id), "2500");
@@ -525,9 +537,8 @@ TEST(ResendOrder, CopiesRacingTheNextWriteHaveOneEffect) {
   long long coins = coinsNum(s, id);
   threads.clear();
   for (int i = 0; i < 6; ++i) threads.emplace_back([&] { s.call("guardarMazo", sale); });
-  threads.emplace_back([&] {
-    EXPECT_EQ(s.call("cofre2", chestQuery(id, 10, 15, coins - 2500)).status, 200);
-  });
+  threads.emplace_back(
+      [&] { EXPECT_EQ(s.call("cofre2", chestQuery(id, 10, 15, coins - 2500)).status, 200); });
   for (auto& t : threads) t.join();
   EXPECT_EQ(squadOf(s, id).size(), 19u);
   EXPECT_EQ(coinsNum(s, id), coins - 2500);

@@ -58,8 +58,8 @@ TEST(FieldedEleven, LineupCardsByPositionThenTheBestOthersWhenShort) {
     c.face.name = std::to_string(id);
     return c;
   };
-  std::vector<CardRecord> squad = {card(1, true, 4, 5),  card(2, true, 1, 5), card(3, false, 2, 9),
-                                   card(4, true, 2, 5),  card(5, false, 3, 7), card(6, false, 3, 9)};
+  std::vector<CardRecord> squad = {card(1, true, 4, 5), card(2, true, 1, 5),  card(3, false, 2, 9),
+                                   card(4, true, 2, 5), card(5, false, 3, 7), card(6, false, 3, 9)};
   auto eleven = fieldedEleven(squad);
   std::vector<std::string> names;
   for (const auto& c : eleven) names.push_back(c.name);
@@ -70,8 +70,9 @@ TEST(FieldedEleven, LineupCardsByPositionThenTheBestOthersWhenShort) {
 
 WriteRecord applied(std::string_view kind, std::string request, std::int64_t before,
                     std::int64_t after) {
-  return WriteRecord{0, 1, std::string(kind), std::move(request), std::to_string(before),
-                     std::to_string(after), "", 0};
+  return WriteRecord{
+      0,  1, std::string(kind), std::move(request), std::to_string(before), std::to_string(after),
+      "", 0};
 }
 
 TEST(ChestCopies, TellACopyFromABuyingAgain) {
@@ -89,7 +90,10 @@ TEST(ChestCopies, TellACopyFromABuyingAgain) {
       {"after other writes that left the coins", {chest, other}, 7500, true},
       {"coins back to where the same purchase starts", {chest, other}, 10000, false},
       {"coins above that: a refund is no purchase", {chest, other}, 12000, true},
-      {"after a later purchase", {chest, applied(resend::kChest, "10:15:5000", 7500, 5000)}, 5000, true},
+      {"after a later purchase",
+       {chest, applied(resend::kChest, "10:15:5000", 7500, 5000)},
+       5000,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,11 +116,17 @@ TEST(SquadCopies, ACopyIsWhatNoLongerReadsAsASaleFromNow) {
       {"never applied", {chest}, {7500, true, 0}, false},
       {"straight after it", {save}, {10000, true, 0}, true},
       {"after a chest: it would drop the new card for less than it cost",
-       {save, chest}, {7500, true, 1200}, true},
+       {save, chest},
+       {7500, true, 1200},
+       true},
       {"after a match paid the chest back but for the card's price: a real sale",
-       {save, chest, applied(resend::kResult, "r", 7500, 8800)}, {8800, true, 1200}, false},
-      {"after a later save that sold a card it still lists", {save, applied(resend::kSquad, "T", 10000, 10500)},
-       {10500, false, 0}, true},
+       {save, chest, applied(resend::kResult, "r", 7500, 8800)},
+       {8800, true, 1200},
+       false},
+      {"after a later save that sold a card it still lists",
+       {save, applied(resend::kSquad, "T", 10000, 10500)},
+       {10500, false, 0},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

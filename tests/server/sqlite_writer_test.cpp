@@ -20,7 +20,8 @@ using namespace server;
 namespace {
 
 TEST(SqliteWriter, APurchaseIsNotQueuedBehindABurstOfSignUps) {
-  auto dir = std::filesystem::temp_directory_path() / ("cartas-writer-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("cartas-writer-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   {
@@ -32,10 +33,12 @@ TEST(SqliteWriter, APurchaseIsNotQueuedBehindABurstOfSignUps) {
     // The writer is kept busy until the sign-ups and the purchase are queued.
     std::latch queued(1);
     std::thread busy([&] {
-      store->write([&](StoreWriter&) {
-        queued.wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }, Storage::WriteSize::kBulk);
+      store->write(
+          [&](StoreWriter&) {
+            queued.wait();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          },
+          Storage::WriteSize::kBulk);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     constexpr int kSignUps = 60;

@@ -22,7 +22,8 @@ namespace {
 struct Site {
   Site() {
     static int n = 0;
-    base = fs::temp_directory_path() / ("cartas-web-root-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    base = fs::temp_directory_path() /
+           ("cartas-web-root-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     fs::remove_all(base);
     fs::create_directories(base / "site" / "sub");
     write("site/index.html", "<!doctype html><title>Cartas FC</title>" + std::string(2000, ' '));
@@ -36,7 +37,9 @@ struct Site {
     fs::create_symlink(base / "site" / "sub" / "note.txt", base / "site" / "alias.txt");
   }
   ~Site() { fs::remove_all(base); }
-  void write(const std::string& rel, const std::string& data) { std::ofstream(base / rel, std::ios::binary) << data; }
+  void write(const std::string& rel, const std::string& data) {
+    std::ofstream(base / rel, std::ios::binary) << data;
+  }
   fs::path base;
   std::string script;
 };
@@ -88,14 +91,16 @@ TEST(WebRoot, ServesTheBuildWithItsTypesCachingAndCompressionBesideTheGame) {
 
   // A hashed name is kept for good; gzip only for a browser that takes it.
   const std::string js = "/cartasfc.0123456789ab.js";
-  Reply zipped = fetch(s.port(), http::verb::get, js, {{http::field::accept_encoding, "br, gzip;q=0.8"}});
+  Reply zipped =
+      fetch(s.port(), http::verb::get, js, {{http::field::accept_encoding, "br, gzip;q=0.8"}});
   EXPECT_EQ(zipped[http::field::content_type], "text/javascript; charset=utf-8");
   EXPECT_EQ(zipped[http::field::cache_control], "public, max-age=31536000, immutable");
   EXPECT_EQ(zipped[http::field::content_encoding], "gzip");
   EXPECT_EQ(zipped[http::field::vary], "Accept-Encoding");
   EXPECT_LT(zipped.body().size(), site.script.size());
   EXPECT_EQ(gunzip(zipped.body()), site.script);
-  Reply refused = fetch(s.port(), http::verb::get, js, {{http::field::accept_encoding, "gzip;q=0, identity"}});
+  Reply refused =
+      fetch(s.port(), http::verb::get, js, {{http::field::accept_encoding, "gzip;q=0, identity"}});
   EXPECT_EQ(refused[http::field::content_encoding], "");
   EXPECT_EQ(refused.body(), site.script);
 
@@ -136,6 +141,7 @@ TEST(WebRoot, NothingOutsideTheFolderIsReachable) {
 }
 
 TEST(WebRoot, AServerWithoutAFolderToServeRefusesToStart) {
-  EXPECT_THROW(TestServer(true, [](server::ServerOptions& o) { o.webRoot = "/nonexistent/cartas-web"; }),
-               std::runtime_error);
+  EXPECT_THROW(
+      TestServer(true, [](server::ServerOptions& o) { o.webRoot = "/nonexistent/cartas-web"; }),
+      std::runtime_error);
 }

@@ -169,7 +169,8 @@ TEST_P(StorageContract, ConcurrentWritesNeverInterleave) {
 TEST_P(StorageContract, MatchesKeepTheirCardsAndListInTheirOrders) {
   Seed s = seed();
   std::vector<CardFace> cards;
-  for (int i = 0; i < 22; ++i) cards.push_back(CardFace{i + 1, 100 - i, "C" + std::to_string(i), 1 + i % 4, i % 4, 0});
+  for (int i = 0; i < 22; ++i)
+    cards.push_back(CardFace{i + 1, 100 - i, "C" + std::to_string(i), 1 + i % 4, i % 4, 0});
   auto play = [&](std::int64_t finishedAt, bool home) {
     return writeIn(store(), [&](StoreWriter& w) {
       MatchRecord m;

@@ -6,13 +6,13 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <chrono>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <chrono>
 #include <random>
 #include <stdexcept>
 
@@ -138,7 +138,8 @@ TestServer::~TestServer() {
 }
 
 Response Client::call(const std::string& endpoint, const std::string& query) const {
-  return get(std::string(kGame) + endpoint + ".php?valid=" + kAccess + (query.empty() ? "" : "&" + query));
+  return get(std::string(kGame) + endpoint + ".php?valid=" + kAccess +
+             (query.empty() ? "" : "&" + query));
 }
 
 Response TestServer::call(const std::string& endpoint, const std::string& query) const {
@@ -279,8 +280,8 @@ std::string squadQuery(const std::string& playerId, const std::vector<SquadCard>
 std::string honestResult(const TestServer& s, const std::string& playerId, int g1, int g2,
                          long long gain) {
   auto stored = [&](const char* column) {
-    return std::stoll(s.scalar(std::string("SELECT ") + column +
-                               " FROM clubs WHERE player_id = '" + playerId + "'"));
+    return std::stoll(s.scalar(std::string("SELECT ") + column + " FROM clubs WHERE player_id = '" +
+                               playerId + "'"));
   };
   const long long exp = stored("exp"), coins = stored("coins");
   const int level = static_cast<int>(stored("level"));

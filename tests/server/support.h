@@ -93,7 +93,8 @@ class TestServer {
  private:
   void startServer();
   server::ServerOptions options_;
-  std::shared_ptr<std::atomic<std::int64_t>> offset_ = std::make_shared<std::atomic<std::int64_t>>(0);
+  std::shared_ptr<std::atomic<std::int64_t>> offset_ =
+      std::make_shared<std::atomic<std::int64_t>>(0);
   std::filesystem::path dir_;
   std::string dbPath_;
   std::string postgresUrl_;

@@ -25,7 +25,7 @@ TEST(Throttle, GuessingIdsIsStoppedPerAddressWhileARealPlayerPlaysOn) {
 
   // The guesser tries ids on every endpoint that reads or changes an account.
   const char* probes[] = {"organizarMazo2", "descargarCamiseta", "cartasClasificacion",
-                          "partidosCasa", "partidosFuera", "crearPartido"};
+                          "partidosCasa",   "partidosFuera",     "crearPartido"};
   int notFound = 0, tooMany = 0;
   for (int i = 0; i < 40; ++i) {
     int status = guesser.call(probes[i % 6], "idJugador=" + newPlayerId()).status;
@@ -48,11 +48,14 @@ TEST(Throttle, GuessingIdsIsStoppedPerAddressWhileARealPlayerPlaysOn) {
       EXPECT_EQ(player.call(e, "idJugador=" + me).status, 200) << e;
     Response m = player.call("crearPartido", "idJugador=" + me);
     ASSERT_EQ(m.status, 200);
-    EXPECT_EQ(player.call("descargarPartido2", "idPartido=" + split(m.body).items.back()).status, 200);
-    EXPECT_EQ(player.call("finalizarPartido", "idJugador=" + me +
-                                                  "&g1=1&g2=0&exp=10&resul=0&nivel=1&dinero=100&aumento=0")
-                  .status,
+    EXPECT_EQ(player.call("descargarPartido2", "idPartido=" + split(m.body).items.back()).status,
               200);
+    EXPECT_EQ(
+        player
+            .call("finalizarPartido",
+                  "idJugador=" + me + "&g1=1&g2=0&exp=10&resul=0&nivel=1&dinero=100&aumento=0")
+            .status,
+        200);
   }
 
   // The penalty ends.
@@ -73,7 +76,8 @@ TEST(Throttle, NewAccountsAreBudgetedPerAddressButFindingOneIsNot) {
   EXPECT_EQ(s.scalar("SELECT COUNT(*) FROM clubs WHERE player_id = '" + extra + "'"), "0");
   // Every start of the game asks for its identity again: those are finds.
   for (int start = 0; start < 5; ++start)
-    for (const auto& id : made) EXPECT_EQ(household.call("crearIdentidad", "idJugador=" + id).status, 200);
+    for (const auto& id : made)
+      EXPECT_EQ(household.call("crearIdentidad", "idJugador=" + id).status, 200);
   EXPECT_EQ(s.client("127.0.0.32").call("crearIdentidad", "idJugador=" + extra).status, 200);
 }
 

@@ -13,8 +13,9 @@ using namespace testing_server;
 namespace {
 
 std::string sClient(std::uint16_t port, const std::string& args, const char* input = "") {
-  std::string cmd = std::string("printf '") + input + "' | timeout 10 openssl s_client -connect 127.0.0.1:" +
-                    std::to_string(port) + " " + args + " 2>&1";
+  std::string cmd = std::string("printf '") + input +
+                    "' | timeout 10 openssl s_client -connect 127.0.0.1:" + std::to_string(port) +
+                    " " + args + " 2>&1";
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return out;
@@ -37,7 +38,8 @@ TEST(Tls, OffersOnlyModernProtocolsAndForwardSecretAeadSuites) {
       // client is allowed its weak suites, so the refusal is the server's).
       {"TLS 1.0", "-tls1 -cipher DEFAULT@SECLEVEL=0", "alert protocol version"},
       {"TLS 1.1", "-tls1_1 -cipher DEFAULT@SECLEVEL=0", "alert protocol version"},
-      {"TLS 1.2 CBC with SHA-1", "-tls1_2 -cipher ECDHE-ECDSA-AES128-SHA", "alert handshake failure"},
+      {"TLS 1.2 CBC with SHA-1", "-tls1_2 -cipher ECDHE-ECDSA-AES128-SHA",
+       "alert handshake failure"},
       {"TLS 1.2 CBC with SHA-384", "-tls1_2 -cipher ECDHE-ECDSA-AES256-SHA384",
        "alert handshake failure"},
       {"TLS 1.2 AEAD without GCM or ChaCha", "-tls1_2 -cipher ECDHE-ECDSA-AES128-CCM",
@@ -47,7 +49,8 @@ TEST(Tls, OffersOnlyModernProtocolsAndForwardSecretAeadSuites) {
        "New, TLSv1.2, Cipher is ECDHE-ECDSA-AES256-GCM-SHA384"},
       {"TLS 1.2 ChaCha20-Poly1305", "-tls1_2 -cipher ECDHE-ECDSA-CHACHA20-POLY1305",
        "New, TLSv1.2, Cipher is ECDHE-ECDSA-CHACHA20-POLY1305"},
-      {"TLS 1.2 server's order wins", "-tls1_2 -cipher ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-ECDSA-AES128-GCM-SHA256",
+      {"TLS 1.2 server's order wins",
+       "-tls1_2 -cipher ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-ECDSA-AES128-GCM-SHA256",
        "Cipher is ECDHE-ECDSA-AES128-GCM-SHA256"},
       {"TLS 1.3", "-tls1_3", "New, TLSv1.3, Cipher is TLS_AES_"},
       {"an ECDSA P-256 key", "-tls1_3", "Server public key is 256 bit"},

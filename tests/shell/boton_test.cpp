@@ -23,7 +23,8 @@ constexpr float kX = 512, kY = 700;  // free of the menu's own buttons
 
 int look(const Harness& h) {
   for (const auto& s : h.sprites("Spr_boton"))
-    if (s.x == kX && s.y >= kY && s.y <= kY + 2) return s.frame;  // the test's button, not the menu's
+    if (s.x == kX && s.y >= kY && s.y <= kY + 2)
+      return s.frame;  // the test's button, not the menu's
   return -1;
 }
 

@@ -65,7 +65,7 @@ TEST(GuardadoSinDisco, AWriteTheDiskRefusesChangesNothingTheRunReadsBackOrSends)
   const auto* r = h.server.last("finalizarPartido");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->value("idJugador"), "5753202697");
-  EXPECT_EQ(r->value("exp"), "900");      // 250 + 650
+  EXPECT_EQ(r->value("exp"), "900");       // 250 + 650
   EXPECT_EQ(r->value("dinero"), "10965");  // 10315 + 650
   EXPECT_EQ(r->value("nivel"), "4");
 }

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/fuentes.h"
 #include "game/shell/paleta.h"
 #include "game/squad/mazo_guardar.h"
 #include "game/squad/mazo_orden.h"
-#include "game/shell/fuentes.h"
 #include "tests/squad/respuestas_mazo.h"
 
 using namespace mazo_test;
@@ -53,9 +53,9 @@ TEST(GuardarMazo, TheExitLetsThroughOnlyAValidLineup) {
     int p, d, m, dl;
     bool valida;
   } casos[] = {
-      {1, 5, 5, 0, true},  {1, 4, 4, 2, true},   {1, 3, 5, 2, true},  {1, 6, 4, 0, false},
-      {2, 4, 3, 2, false}, {1, 4, 4, 1, false},  {1, 4, 4, 3, false}, {0, 5, 5, 1, false},
-      {1, 0, 4, 6, false}, {1, 5, 0, 5, true}, {1, 0, 5, 5, true},
+      {1, 5, 5, 0, true},  {1, 4, 4, 2, true},  {1, 3, 5, 2, true},  {1, 6, 4, 0, false},
+      {2, 4, 3, 2, false}, {1, 4, 4, 1, false}, {1, 4, 4, 3, false}, {0, 5, 5, 1, false},
+      {1, 0, 4, 6, false}, {1, 5, 0, 5, true},  {1, 0, 5, 5, true},
   };
   for (const Caso& k : casos) {
     Harness h;
@@ -151,7 +151,7 @@ TEST(GuardarMazo, TheNoticeCountsEightDownToOneAndRestartsInItsFrame248EvenIfExi
     }
     paso([&] { h.frames(1); });
   }
-  EXPECT_EQ(vistos.size() + 1, 248u);  // the restart came in the notice's 248th frame
+  EXPECT_EQ(vistos.size() + 1, 248u);       // the restart came in the notice's 248th frame
   std::vector<std::pair<int, int>> tramos;  // (number, frames shown)
   for (int v : vistos) {
     if (tramos.empty() || tramos.back().first != v)

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/match/animaciones.h"
-#include "game/shell/paleta.h"
 #include "game/shell/fuentes.h"
+#include "game/shell/paleta.h"
 #include "tests/squad/respuestas_mazo.h"
 
 using namespace mazo_test;
@@ -182,7 +182,7 @@ TEST(Mazo, TheCounterShowsDefendersMidfieldersForwardsWhiteOnlyWhileTheLineupIsV
     const char* texto;
     bool valida;
   } casos[] = {
-      {1, 4, 4, 2, "4-4-2", true}, {1, 4, 4, 3, "4-4-3", false}, {2, 4, 4, 1, "4-4-1", false},
+      {1, 4, 4, 2, "4-4-2", true},  {1, 4, 4, 3, "4-4-3", false}, {2, 4, 4, 1, "4-4-1", false},
       {1, 6, 3, 1, "6-3-1", false}, {0, 4, 4, 3, "4-4-3", false}, {1, 5, 5, 0, "5-5-0", true},
   };
   for (const Caso& k : casos) {
@@ -222,8 +222,7 @@ TEST(Mazo, LineupCardsLieInTheirGroupsInReplyOrderAndTheirNamesAreTraced) {
   }
   EXPECT_EQ(h.juego.g.totalp, 2);
   EXPECT_EQ(contador(h)->text, "2-2-1");
-  EXPECT_EQ(h.log.lines,
-            (std::vector<std::string>{"D1", "P1", "M1", "D2", "X", "F1", "M2", "P2"}));
+  EXPECT_EQ(h.log.lines, (std::vector<std::string>{"D1", "P1", "M1", "D2", "X", "F1", "M2", "P2"}));
   // Lineup cards lie behind the list cards.
   EXPECT_GT(carta(h, 0)->depth, carta(h, 8)->depth);
 }
@@ -412,7 +411,9 @@ TEST(Mazo, SellingAddsThePriceRemovesExactlyThatCardAndParksTheButtons) {
   for (int precio : {0, 750}) {
     Harness h;
     guardarValores(h, {{"dinero", 500}});
-    entrar(h, {{1, 0, 9, 100, "A", 3, 40}, {2, 0, 9, 100, "B", 3, precio}, {3, 0, 9, 100, "C", 3, 60}});
+    entrar(
+        h,
+        {{1, 0, 9, 100, "A", 3, 40}, {2, 0, 9, 100, "B", 3, precio}, {3, 0, 9, 100, "C", 3, 60}});
     h.pressOn(*carta(h, 1));
     auto* vender = h.find<game::botonMazoEliminar>();
     const float x = vender->x, y = vender->y;

@@ -28,9 +28,10 @@ struct Carta {
 inline std::string respuesta(const std::vector<Carta>& cartas) {
   std::string out;
   for (const Carta& c : cartas)
-    out += std::to_string(c.iden) + "|" + std::to_string(c.equipada) + "|" + std::to_string(c.nivel) +
-           "|" + std::to_string(c.forma) + "|" + c.nombre + "|" + std::to_string(c.pos) + "|" +
-           std::to_string(c.precio) + "|" + std::to_string(c.clima) + "|";
+    out += std::to_string(c.iden) + "|" + std::to_string(c.equipada) + "|" +
+           std::to_string(c.nivel) + "|" + std::to_string(c.forma) + "|" + c.nombre + "|" +
+           std::to_string(c.pos) + "|" + std::to_string(c.precio) + "|" + std::to_string(c.clima) +
+           "|";
   return out;
 }
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/fuentes.h"
 #include "game/shell/paleta.h"
 #include "game/squad/boton_nombre.h"
 #include "game/squad/boton_salir_camiseta.h"
 #include "game/squad/camiseta_editar.h"
 #include "game/squad/descargar_camiseta.h"
-#include "game/shell/fuentes.h"
 #include "tests/support/harness.h"
 
 using testing_support::DrawCall;
@@ -182,7 +182,7 @@ TEST(EditorCamiseta, AConfirmedAnswerRenamesTheClubKeepingLettersOfAnyAlphabet) 
     EXPECT_EQ(h.dialog.opened()[0].prompt, "Nombre del equipo: ");
     EXPECT_EQ(h.dialog.opened()[0].defaultText, "Club del Sur");
     EXPECT_EQ(h.dialog.opened()[0].maxLetters, 24u);  // what the server stores
-    EXPECT_TRUE(h.shows("Club del Sur"));  // while the dialog is open
+    EXPECT_TRUE(h.shows("Club del Sur"));             // while the dialog is open
     h.dialog.answerLast(c.confirmado, c.texto);
     h.frames(1);
     EXPECT_TRUE(h.shows(c.nombre));
@@ -305,8 +305,9 @@ TEST(GuardarCamiseta, WithoutAReplyTheUploadIsSentAgainAfterTheTimeLimit) {
 TEST(EditorCamiseta, TheLongestNamesStayOnTheLabel) {
   // As long as the dialog lets a player type, in the widest letters, and a name
   // as long as the server's own clubs have.
-  for (const std::string nombre : {std::string(24, 'W'), std::string("Deportivo Puertollano del Mar"),
-                                   std::string("ÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑ")}) {
+  for (const std::string nombre :
+       {std::string(24, 'W'), std::string("Deportivo Puertollano del Mar"),
+        std::string("ÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑ")}) {
     SCOPED_TRACE(nombre);
     Harness h;
     editar(h, nombre + "|1|2|3|");

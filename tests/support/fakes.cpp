@@ -15,8 +15,8 @@ void FakeAudio::stopAll() {
 }
 
 int FakeAudio::timesPlayed(std::string_view sound) const {
-  return static_cast<int>(
-      std::count_if(events_.begin(), events_.end(), [&](const Event& e) { return e.name == sound; }));
+  return static_cast<int>(std::count_if(events_.begin(), events_.end(),
+                                        [&](const Event& e) { return e.name == sound; }));
 }
 
 namespace {
@@ -168,11 +168,16 @@ void FakeDialog::answerLast(bool confirmed, std::string text) {
 
 std::string ScriptedSocial::stateName(platform::LoginState s) const {
   switch (s) {
-    case platform::LoginState::Authorised: return "authorised";
-    case platform::LoginState::Idle: return "idle";
-    case platform::LoginState::Failed: return "failed";
-    case platform::LoginState::Denied: return "denied";
-    case platform::LoginState::InProgress: return "in progress";
+    case platform::LoginState::Authorised:
+      return "authorised";
+    case platform::LoginState::Idle:
+      return "idle";
+    case platform::LoginState::Failed:
+      return "failed";
+    case platform::LoginState::Denied:
+      return "denied";
+    case platform::LoginState::InProgress:
+      return "in progress";
   }
   return "unknown";
 }

@@ -28,7 +28,9 @@ class FakeAudio : public platform::Audio {
   };
   void play(std::string_view sound, bool loop) override;
   void stopAll() override;
-  bool isPlaying(std::string_view sound) const override { return loops_.count(std::string(sound)) > 0; }
+  bool isPlaying(std::string_view sound) const override {
+    return loops_.count(std::string(sound)) > 0;
+  }
 
   const std::vector<Event>& events() const { return events_; }
   int timesPlayed(std::string_view sound) const;
@@ -46,7 +48,7 @@ class ScriptedServer : public platform::HttpClient {
   struct Request {
     int id = 0;
     std::string url;
-    std::string endpoint;  // e.g. "crearIdentidad"
+    std::string endpoint;                                    // e.g. "crearIdentidad"
     std::vector<std::pair<std::string, std::string>> query;  // decoded, in order
     std::string value(std::string_view key) const;
     std::vector<std::string> keys() const;

@@ -20,7 +20,8 @@ constexpr double kPi = 3.14159265358979323846;
 const platform::Pcm& sound(const std::string& name) {
   static std::map<std::string, platform::Pcm> cache;
   auto it = cache.find(name);
-  if (it == cache.end()) it = cache.emplace(name, platform::synthesize(game::sonidos(), name)).first;
+  if (it == cache.end())
+    it = cache.emplace(name, platform::synthesize(game::sonidos(), name)).first;
   return it->second;
 }
 
@@ -31,14 +32,16 @@ double seconds(const platform::Pcm& p) {
 std::vector<double> channel(const platform::Pcm& p, int c) {
   std::vector<double> out;
   out.reserve(p.samples.size() / 2);
-  for (std::size_t i = static_cast<std::size_t>(c); i < p.samples.size(); i += 2) out.push_back(p.samples[i]);
+  for (std::size_t i = static_cast<std::size_t>(c); i < p.samples.size(); i += 2)
+    out.push_back(p.samples[i]);
   return out;
 }
 
 std::vector<double> mono(const platform::Pcm& p) {
   std::vector<double> out;
   out.reserve(p.samples.size() / 2);
-  for (std::size_t i = 0; i + 1 < p.samples.size(); i += 2) out.push_back(0.5 * (p.samples[i] + p.samples[i + 1]));
+  for (std::size_t i = 0; i + 1 < p.samples.size(); i += 2)
+    out.push_back(0.5 * (p.samples[i] + p.samples[i + 1]));
   return out;
 }
 
@@ -56,9 +59,9 @@ struct Expect {
 // What each sound is for bounds how long it may be: the tick repeats many
 // times a second, the cheer fills a goal, the tunes run about a minute.
 const Expect kSounds[] = {
-    {"sonidoBien", 0.15, 0.40},     {"sonidoCarta", 0.10, 0.35},   {"sonidoDinero", 0.20, 0.80},
-    {"sonidoInvocar", 0.50, 1.20},  {"sonidoCansancio", 0.30, 0.80}, {"sonidoCuracion", 0.03, 0.07},
-    {"sonidoPitido", 0.50, 1.00},   {"celebracion", 2.0, 4.0},     {"musica1", 45.0, 75.0},
+    {"sonidoBien", 0.15, 0.40},    {"sonidoCarta", 0.10, 0.35},     {"sonidoDinero", 0.20, 0.80},
+    {"sonidoInvocar", 0.50, 1.20}, {"sonidoCansancio", 0.30, 0.80}, {"sonidoCuracion", 0.03, 0.07},
+    {"sonidoPitido", 0.50, 1.00},  {"celebracion", 2.0, 4.0},       {"musica1", 45.0, 75.0},
     {"musicaJuego", 45.0, 75.0},
 };
 
@@ -121,7 +124,8 @@ TEST(Synth, MusicLoopsSeamlesslyWithoutDcAndWithWidth) {
       for (std::size_t i = 0; i + 1 < n; ++i) steps.push_back(std::fabs(x[i + 1] - x[i]));
       std::sort(steps.begin(), steps.end());
       const double typical = steps[steps.size() * 99 / 100];
-      EXPECT_LE(std::fabs(x[0] - x[n - 1]), typical) << "the jump from the end back to the start clicks";
+      EXPECT_LE(std::fabs(x[0] - x[n - 1]), typical)
+          << "the jump from the end back to the start clicks";
 
       // A fade at either end would be heard as a dip at every repeat. A
       // downbeat with a crash is louder than the end of a fill, but a fade
@@ -210,7 +214,8 @@ TEST(Synth, OtherSampleRatesKeepTheSameTiming) {
 }
 
 TEST(Synth, SameNameGivesTheSameSamples) {
-  EXPECT_EQ(platform::synthesize(game::sonidos(), "celebracion").samples, sound("celebracion").samples);
+  EXPECT_EQ(platform::synthesize(game::sonidos(), "celebracion").samples,
+            sound("celebracion").samples);
 }
 
 }  // namespace

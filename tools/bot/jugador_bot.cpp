@@ -49,17 +49,19 @@ void JugadorBot::frame() {
 void JugadorBot::anotarTurno(int turno) {
   std::string l = "turn " + std::to_string(turno) + " frame " + std::to_string(frames_);
   if (auto* marcador = motor_.find<game::panelMarcadorPartido>())
-    l += " score " + std::to_string(marcador->marcador1) + "-" + std::to_string(marcador->marcador2);
+    l +=
+        " score " + std::to_string(marcador->marcador1) + "-" + std::to_string(marcador->marcador2);
   std::vector<game::cartaJugador*> propias = motor_.all<game::cartaJugador>();
   std::sort(propias.begin(), propias.end(), [](auto* a, auto* b) { return a->indice < b->indice; });
   l += " own";
   for (const auto* c : propias)
-    l += " " + std::to_string(c->indice) + ":" + std::to_string(c->nivel) + "/" + std::to_string(c->forma) +
-         (c->destruir ? "x" : "");
+    l += " " + std::to_string(c->indice) + ":" + std::to_string(c->nivel) + "/" +
+         std::to_string(c->forma) + (c->destruir ? "x" : "");
   if (auto* m = motor_.find<game::descargarMazo>()) {
     l += " rival";
     for (int i = 1; i <= 11; ++i)
-      l += " " + std::to_string(m->nivel2[i]) + "/" + std::to_string(m->forma2[i]) + (m->expulsado2[i] ? "x" : "");
+      l += " " + std::to_string(m->nivel2[i]) + "/" + std::to_string(m->forma2[i]) +
+           (m->expulsado2[i] ? "x" : "");
     l += " attack " + std::to_string(m->ataque) + " defence " + std::to_string(m->defensa);
   }
   jugadas_.push_back(std::move(l));
@@ -68,9 +70,10 @@ void JugadorBot::anotarTurno(int turno) {
 void JugadorBot::anotarFinal() {
   game::Guardado s(ini_);
   std::string l = "end frame " + std::to_string(frames_);
-  for (const auto& k : {game::claves::config::exp, game::claves::config::dinero, game::claves::config::nivel,
-                        game::claves::part::ataque, game::claves::part::defensa, game::claves::part::gf,
-                        game::claves::part::gc, game::claves::part::resul})
+  for (const auto& k :
+       {game::claves::config::exp, game::claves::config::dinero, game::claves::config::nivel,
+        game::claves::part::ataque, game::claves::part::defensa, game::claves::part::gf,
+        game::claves::part::gc, game::claves::part::resul})
     l += " " + std::to_string(static_cast<long long>(s.numero(k, -1)));
   jugadas_.push_back(std::move(l));
 }
@@ -119,7 +122,8 @@ bool JugadorBot::entrar(std::string& fallo) {
   juego_.iniciar();
   frame();
   // A player already linked to a social account goes straight to the menu.
-  if (!esperarServidor([&] { return juego_.sala() == game::r_facebook || juego_.sala() == game::r_menu; })) {
+  if (!esperarServidor(
+          [&] { return juego_.sala() == game::r_facebook || juego_.sala() == game::r_menu; })) {
     fallo = "no identity reply";
     return false;
   }
@@ -175,9 +179,12 @@ bool JugadorBot::jugarTurno(std::string& fallo) {
     return false;
   }
   // Five steps and the roulette: a few hundred frames at any speed.
-  if (!esperar([&] {
-        return juego_.sala() != game::r_juegoCartas || motor_.find<game::descargarMazo>()->turno > turno;
-      }, 2000, false)) {
+  if (!esperar(
+          [&] {
+            return juego_.sala() != game::r_juegoCartas ||
+                   motor_.find<game::descargarMazo>()->turno > turno;
+          },
+          2000, false)) {
     fallo = "turn " + std::to_string(turno) + " never ended";
     return false;
   }
@@ -226,8 +233,11 @@ Resultado JugadorBot::partido() {
   }
   // Watch the reckoning to its end, as a player would, then leave.
   auto* analisis = motor_.find<game::mostrarAnalisis>();
-  esperar([&] { return analisis->fase >= game::mostrarAnalisis::kUltimaFase && analisis->totalExper <= 0; },
-          1000, false);
+  esperar(
+      [&] {
+        return analisis->fase >= game::mostrarAnalisis::kUltimaFase && analisis->totalExper <= 0;
+      },
+      1000, false);
   pulsarYSoltar(*motor_.find<game::botonSalirAnalisis>());
   if (!en(game::r_menu)) {
     r.fallo = "the result upload never completed";

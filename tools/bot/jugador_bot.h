@@ -10,8 +10,8 @@
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/ini_file.h"
-#include "platform/random.h"
 #include "platform/quiet.h"
+#include "platform/random.h"
 #include "platform/sprites.h"
 #include "tools/bot/sin_pantalla.h"
 

@@ -39,7 +39,8 @@ int uso(const char* error) {
   std::fprintf(stderr,
                "usage: cartasfc-bot --host HOST:PORT --access VALUE [--cacert FILE | --pin FILE]\n"
                "                    --matches N [--id ID] [--patience SECONDS]\n"
-               "       cartasfc-bot --embedded [--access VALUE] --matches N [--id ID] [--patience SECONDS]\n");
+               "       cartasfc-bot --embedded [--access VALUE] --matches N [--id ID] [--patience "
+               "SECONDS]\n");
   return 2;
 }
 
@@ -86,14 +87,18 @@ bool leer(int argc, char** argv, Opciones& o, std::string& error) {
       return false;
     }
   }
-  if (!o.cacert.empty() && !o.pin.empty()) error = "--cacert and --pin exclude each other";
-  else if (o.embebido && !o.host.empty()) error = "--embedded starts its own server; drop --host";
-  else if (!o.embebido && (o.host.empty() || o.acceso.empty())) error = "--host and --access are needed";
+  if (!o.cacert.empty() && !o.pin.empty())
+    error = "--cacert and --pin exclude each other";
+  else if (o.embebido && !o.host.empty())
+    error = "--embedded starts its own server; drop --host";
+  else if (!o.embebido && (o.host.empty() || o.acceso.empty()))
+    error = "--host and --access are needed";
   return error.empty();
 }
 
 std::string carpetaTemporal(const char* nombre) {
-  std::string t = (std::filesystem::temp_directory_path() / (std::string(nombre) + "-XXXXXX")).string();
+  std::string t =
+      (std::filesystem::temp_directory_path() / (std::string(nombre) + "-XXXXXX")).string();
   return mkdtemp(t.data()) ? t : std::string();
 }
 
@@ -123,7 +128,8 @@ int jugar(Opciones o) {
   }
 #else
   if (o.embebido) {
-    std::fprintf(stderr, "cartasfc-bot: built without the game server; --embedded is not available\n");
+    std::fprintf(stderr,
+                 "cartasfc-bot: built without the game server; --embedded is not available\n");
     return 1;
   }
 #endif
@@ -132,7 +138,8 @@ int jugar(Opciones o) {
   int codigo = 0;
   {
     platform::CurlHttpClient cliente(http);
-    const auto semilla = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto semilla =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     bot::JugadorBot jugador(cliente, game::Config{o.host, o.acceso}, carpeta, o.id, semilla,
                             bot::Paciencia{o.paciencia, true});
     std::string fallo;
@@ -149,7 +156,8 @@ int jugar(Opciones o) {
           break;
         }
         std::printf("match %d: %d-%d coins %lld level %d exp %lld\n", n, r.gf, r.gc,
-                    static_cast<long long>(r.monedas), r.nivel, static_cast<long long>(r.experiencia));
+                    static_cast<long long>(r.monedas), r.nivel,
+                    static_cast<long long>(r.experiencia));
         std::fflush(stdout);
       }
     }

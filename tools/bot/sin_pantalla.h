@@ -19,7 +19,8 @@ class LienzoVacio : public platform::Canvas {
   void drawSprite(const platform::SpriteDraw&) override {}
   void fillRect(const platform::Rect&, platform::Color, float) override {}
   void drawText(float, float, std::string_view, float, float) override {}
-  void drawOutlinedText(float, float, std::string_view, int, platform::Color, platform::Color) override {}
+  void drawOutlinedText(float, float, std::string_view, int, platform::Color,
+                        platform::Color) override {}
   platform::TextSize measureText(std::string_view text, int font, float, float) override;
   const platform::SpriteInfo& sprite(std::string_view name) override { return sprites_.info(name); }
 

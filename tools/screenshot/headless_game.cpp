@@ -51,8 +51,8 @@ void TeeCanvas::drawText(float x, float y, std::string_view text, float lineSep,
   inner_.drawText(x, y, text, lineSep, wrapWidth);
 }
 
-void TeeCanvas::drawOutlinedText(float x, float y, std::string_view text, int width, platform::Color fill,
-                                 platform::Color outline) {
+void TeeCanvas::drawOutlinedText(float x, float y, std::string_view text, int width,
+                                 platform::Color fill, platform::Color outline) {
   sync();
   inner_.drawOutlinedText(x, y, text, width, fill, outline);
 }
@@ -129,6 +129,8 @@ void Game::click(float x, float y) {
   engine.frame();
 }
 
-bool Game::savePng(const std::string& path) { return IMG_SavePNG(screen->surface(), path.c_str()) == 0; }
+bool Game::savePng(const std::string& path) {
+  return IMG_SavePNG(screen->surface(), path.c_str()) == 0;
+}
 
 }  // namespace headless

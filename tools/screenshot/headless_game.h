@@ -28,7 +28,9 @@ namespace headless {
 // screen shows its spinner.
 class ScriptedHttp : public platform::HttpClient {
  public:
-  void reply(const std::string& endpoint, std::string body) { replies_[endpoint] = std::move(body); }
+  void reply(const std::string& endpoint, std::string body) {
+    replies_[endpoint] = std::move(body);
+  }
   int get(const std::string& url) override;
   void poll(std::vector<platform::HttpEvent>& out) override;
   static std::string endpointOf(const std::string& url);
@@ -59,11 +61,14 @@ class TeeCanvas : public platform::Canvas {
   void beginFrame() override;
   void endFrame() override { inner_.endFrame(); }
   void drawSprite(const platform::SpriteDraw& d) override;
-  void fillRect(const platform::Rect& r, platform::Color c, float alpha) override { inner_.fillRect(r, c, alpha); }
+  void fillRect(const platform::Rect& r, platform::Color c, float alpha) override {
+    inner_.fillRect(r, c, alpha);
+  }
   void drawText(float x, float y, std::string_view text, float lineSep, float wrapWidth) override;
   void drawOutlinedText(float x, float y, std::string_view text, int width, platform::Color fill,
                         platform::Color outline) override;
-  platform::TextSize measureText(std::string_view text, int font, float lineSep, float wrapWidth) override {
+  platform::TextSize measureText(std::string_view text, int font, float lineSep,
+                                 float wrapWidth) override {
     return inner_.measureText(text, font, lineSep, wrapWidth);
   }
   const platform::SpriteInfo& sprite(std::string_view name) override { return inner_.sprite(name); }

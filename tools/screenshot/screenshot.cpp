@@ -15,9 +15,10 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: cartasfc-screenshot [--scenario NAME] [--room r_NAME] [--frames N] --out FILE.png\n"
-               "       cartasfc-screenshot --list\n");
+  std::fprintf(
+      stderr,
+      "usage: cartasfc-screenshot [--scenario NAME] [--room r_NAME] [--frames N] --out FILE.png\n"
+      "       cartasfc-screenshot --list\n");
   return 2;
 }
 
@@ -29,14 +30,20 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--room") room = value();
-    else if (a == "--out") out = value();
-    else if (a == "--scenario") scenario = value();
-    else if (a == "--frames") frames = std::atoi(value().c_str());
+    if (a == "--room")
+      room = value();
+    else if (a == "--out")
+      out = value();
+    else if (a == "--scenario")
+      scenario = value();
+    else if (a == "--frames")
+      frames = std::atoi(value().c_str());
     else if (a == "--list") {
-      for (const auto& s : headless::scenarios()) std::printf("%-10s %s\n", s.name.c_str(), s.about.c_str());
+      for (const auto& s : headless::scenarios())
+        std::printf("%-10s %s\n", s.name.c_str(), s.about.c_str());
       return 0;
-    } else return usage();
+    } else
+      return usage();
   }
   if (out.empty() || (room.empty() && scenario.empty())) return usage();
 
@@ -66,7 +73,8 @@ int main(int argc, char** argv) {
       if (s && s->afterEnter) s->afterEnter(g);
       g.frames(frames);
       if (!g.savePng(out)) {
-        std::fprintf(stderr, "cartasfc-screenshot: cannot write %s: %s\n", out.c_str(), SDL_GetError());
+        std::fprintf(stderr, "cartasfc-screenshot: cannot write %s: %s\n", out.c_str(),
+                     SDL_GetError());
         rc = 1;
       }
     }

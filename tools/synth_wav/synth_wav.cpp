@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
       std::cerr << "synth_wav: " << name << ": " << e.what() << "\n";
       return 1;
     }
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     totalMs += ms;
     int peak = 0;
     for (std::int16_t s : pcm.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));

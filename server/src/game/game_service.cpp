@@ -22,8 +22,7 @@ struct Refused {
 std::string resultRequest(const MatchResult& r) {
   return std::to_string(r.goalsFor) + ":" + std::to_string(r.goalsAgainst) + ":" +
          std::to_string(r.exp) + ":" + std::to_string(r.resultCode) + ":" +
-         std::to_string(r.level) + ":" + std::to_string(r.coins) + ":" +
-         std::to_string(r.levelUp);
+         std::to_string(r.level) + ":" + std::to_string(r.coins) + ":" + std::to_string(r.levelUp);
 }
 
 std::string squadRequest(const std::vector<SquadEntry>& entries, std::int64_t coins) {
@@ -104,20 +103,23 @@ ClubView GameService::identity(const std::string& pid) {
   });
   if (seen) return *seen;
   bool created = false;
-  ClubView view = writeIn(storage_, [&](StoreWriter& w) {
-    auto club = w.clubByPlayer(pid);
-    created = !club;
-    std::int64_t id = club ? club->id : createHumanClub(w, pid);
-    ClubRecord row = *w.clubById(id);
-    // The social offer promises a bonus to an account reached through a
-    // social id; it is paid once, whichever request gets there first.
-    if (!row.bonusPaid && w.socialLinkNoted(pid)) {
-      row.coins += kSocialBonus;
-      row.bonusPaid = true;
-      w.updateClub(row);
-    }
-    return viewOf(row);
-  }, Storage::WriteSize::kBulk);
+  ClubView view = writeIn(
+      storage_,
+      [&](StoreWriter& w) {
+        auto club = w.clubByPlayer(pid);
+        created = !club;
+        std::int64_t id = club ? club->id : createHumanClub(w, pid);
+        ClubRecord row = *w.clubById(id);
+        // The social offer promises a bonus to an account reached through a
+        // social id; it is paid once, whichever request gets there first.
+        if (!row.bonusPaid && w.socialLinkNoted(pid)) {
+          row.coins += kSocialBonus;
+          row.bonusPaid = true;
+          w.updateClub(row);
+        }
+        return viewOf(row);
+      },
+      Storage::WriteSize::kBulk);
   if (created && events_) events_->accountCreated();
   return view;
 }
@@ -313,14 +315,17 @@ Outcome GameService::saveSquad(const std::string& pid, const std::vector<SquadEn
     if (!Rules::validLineup(lineup)) return Outcome::kRejected;
     for (const auto& c : cards) {
       auto k = keep.find(c.id);
-      if (k == keep.end()) w.deleteCard(c.id);
-      else if (k->second != c.lineup) w.setLineup(c.id, k->second);
+      if (k == keep.end())
+        w.deleteCard(c.id);
+      else if (k->second != c.lineup)
+        w.setLineup(c.id, k->second);
     }
     // The coins are the server's: what it held plus the price of each card
     // sold, as it stored that price.
     std::int64_t before = club->coins;
     club->coins = before + now.priceOfCardsLeftOut;
-    if (club->coins != coins) corrected("squad-save coins", *club, {{"dinero", coins, club->coins}});
+    if (club->coins != coins)
+      corrected("squad-save coins", *club, {{"dinero", coins, club->coins}});
     ++club->squadVersion;
     w.updateClub(*club);
     remember(w, {0, club->id, std::string(resend::kSquad), request, resend::coinsText(before),
@@ -361,7 +366,8 @@ ChestOutcome GameService::buyChest(const std::string& pid, int minLevel, int max
     w.insertCard(club->id, out.card, false);
     std::int64_t before = club->coins;
     club->coins = before - chest->price;
-    if (club->coins != balance) corrected("chest balance", *club, {{"dinero", balance, club->coins}});
+    if (club->coins != balance)
+      corrected("chest balance", *club, {{"dinero", balance, club->coins}});
     ++club->squadVersion;
     w.updateClub(*club);
     remember(w, {0, club->id, std::string(resend::kChest), request, resend::coinsText(before),

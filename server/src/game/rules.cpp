@@ -10,24 +10,27 @@ namespace {
 // Invented names: short first names and surnames glued from syllables, so no
 // real player's name is reproduced. None holds a '|' or a line break.
 constexpr std::array<const char*, 32> kFirstNames = {
-    "Tino",  "Chema", "Rufo",  "Nando", "Quique", "Lalo",  "Beni",  "Paco",
-    "Tito",  "Moncho", "Fede", "Iñaki", "Julen", "Ramiro", "Cosme", "Ximo",
-    "Abel",  "Nacho", "Goyo", "Fermín", "Teo",   "Lucio", "Santi", "Rober",
-    "Adrián", "Óscar", "Dani", "Mauro", "Toni",  "Héctor", "Íker", "Pablo"};
+    "Tino",   "Chema",  "Rufo", "Nando",  "Quique", "Lalo",   "Beni",  "Paco",
+    "Tito",   "Moncho", "Fede", "Iñaki",  "Julen",  "Ramiro", "Cosme", "Ximo",
+    "Abel",   "Nacho",  "Goyo", "Fermín", "Teo",    "Lucio",  "Santi", "Rober",
+    "Adrián", "Óscar",  "Dani", "Mauro",  "Toni",   "Héctor", "Íker",  "Pablo"};
 constexpr std::array<const char*, 24> kSurnameStarts = {
-    "Barr", "Cald", "Ech", "Fern", "Gald", "Herr", "Lor", "Mart", "Nav", "Ort", "Pal", "Quir",
-    "Ros",  "Sanch", "Torr", "Val", "Zarr", "Arg", "Bust", "Carr", "Dom", "Esp", "Garr", "Manz"};
-constexpr std::array<const char*, 16> kSurnameEnds = {
-    "illo", "ero", "ano", "ández", "ales", "uete", "ona", "ado",
-    "ino", "eda", "ejo", "ueña", "aga", "ote", "azo", "ías"};
+    "Barr", "Cald",  "Ech",  "Fern", "Gald", "Herr", "Lor",  "Mart", "Nav", "Ort", "Pal",  "Quir",
+    "Ros",  "Sanch", "Torr", "Val",  "Zarr", "Arg",  "Bust", "Carr", "Dom", "Esp", "Garr", "Manz"};
+constexpr std::array<const char*, 16> kSurnameEnds = {"illo", "ero", "ano", "ández", "ales", "uete",
+                                                      "ona",  "ado", "ino", "eda",   "ejo",  "ueña",
+                                                      "aga",  "ote", "azo", "ías"};
 constexpr std::array<const char*, 10> kClubPrefixes = {
     "Atlético", "Deportivo", "Real", "Unión", "CD", "Racing", "Sporting", "CF", "Club", "Juventud"};
 constexpr std::array<const char*, 30> kTowns = {
-    "Valmonte",   "Riberas",    "Sotoalto",  "Puertollano del Mar", "Castrobajo", "Alcaluz",
-    "Villaverde", "Montenegrillo", "Peñascal", "Robledo",   "Fuentesol",  "Torrecilla",
-    "Navahonda",  "Salinar",    "Olmedilla", "Cabrales del Río",    "Miraflor",   "Arenales",
-    "Quintanar",  "Lagunilla",  "Berrocal",  "Sierramar", "Tejares",    "Valdeolmos",
-    "Campoluz",   "Hoyarrasa",  "Montoro Bajo", "Almendral", "Picazo",   "Zarzalejo"};
+    "Valmonte",   "Riberas",   "Sotoalto",     "Puertollano del Mar",
+    "Castrobajo", "Alcaluz",   "Villaverde",   "Montenegrillo",
+    "Peñascal",   "Robledo",   "Fuentesol",    "Torrecilla",
+    "Navahonda",  "Salinar",   "Olmedilla",    "Cabrales del Río",
+    "Miraflor",   "Arenales",  "Quintanar",    "Lagunilla",
+    "Berrocal",   "Sierramar", "Tejares",      "Valdeolmos",
+    "Campoluz",   "Hoyarrasa", "Montoro Bajo", "Almendral",
+    "Picazo",     "Zarzalejo"};
 
 }  // namespace
 
@@ -93,7 +96,9 @@ NewClub Rules::clubWith(std::string name, int minLevel, int maxLevel) {
   while (club.shirt.color2 == club.shirt.color1);
   // Seventeen cards: two of each outfield line on the bench and a spare
   // goalkeeper, so the first match can be played at once with a 4-4-2.
-  struct Line { int pos, total, inLineup; };
+  struct Line {
+    int pos, total, inLineup;
+  };
   for (Line line : {Line{kGoalkeeper, 2, 1}, Line{kDefender, 5, 4}, Line{kMidfielder, 5, 4},
                     Line{kForward, 5, 2}}) {
     for (int i = 0; i < line.total; ++i)
@@ -165,9 +170,12 @@ void countResult(Standing& s, int goalsFor, int goalsAgainst) {
   ++s.played;
   s.goalsFor += goalsFor;
   s.goalsAgainst += goalsAgainst;
-  if (goalsFor > goalsAgainst) ++s.won;
-  else if (goalsFor == goalsAgainst) ++s.drawn;
-  else ++s.lost;
+  if (goalsFor > goalsAgainst)
+    ++s.won;
+  else if (goalsFor == goalsAgainst)
+    ++s.drawn;
+  else
+    ++s.lost;
 }
 
 std::vector<TableRow> leagueTable(const std::vector<ClubRecord>& clubs) {

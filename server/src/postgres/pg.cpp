@@ -69,7 +69,8 @@ Connection::Connection(const std::string& conninfo) {
     throw Error("cannot connect to PostgreSQL at " + describe(conninfo) + ": " + msg, "");
   }
   // Server notices (such as "relation already exists, skipping") are not ours to print.
-  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      conn_, [](void*, const char*) {}, nullptr);
 }
 
 Connection::~Connection() { PQfinish(conn_); }
@@ -122,8 +123,8 @@ Result Connection::exec(const std::string& sql, const std::vector<Param>& params
   }
   const std::string& name = statementFor(sql);
   auto values = valuesOf(params);
-  return check(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
-                              values.data(), nullptr, nullptr, 0),
+  return check(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(),
+                              nullptr, nullptr, 0),
                "query");
 }
 
@@ -134,7 +135,8 @@ void Connection::defer(std::string sql, std::vector<Param> params,
 
 void Connection::commit() {
   settle();
-  if (std::any_of(deferred_.begin(), deferred_.end(), [](const Deferred& d) { return bool(d.check); }))
+  if (std::any_of(deferred_.begin(), deferred_.end(),
+                  [](const Deferred& d) { return bool(d.check); }))
     pipeline(nullptr);
   command("COMMIT");
 }
@@ -237,11 +239,20 @@ std::int64_t Connection::copyIn(
       // COPY's text format: backslash escapes for the separators it uses.
       for (char ch : *row[i]) {
         switch (ch) {
-          case '\\': line += "\\\\"; break;
-          case '\t': line += "\\t"; break;
-          case '\n': line += "\\n"; break;
-          case '\r': line += "\\r"; break;
-          default: line += ch;
+          case '\\':
+            line += "\\\\";
+            break;
+          case '\t':
+            line += "\\t";
+            break;
+          case '\n':
+            line += "\\n";
+            break;
+          case '\r':
+            line += "\\r";
+            break;
+          default:
+            line += ch;
         }
       }
     }
@@ -347,8 +358,10 @@ void transact(Pool& pool, const TxOptions& options, const std::function<void(Con
         c.defer("SELECT pg_advisory_xact_lock_shared($1)", {kTurnKey});
       body(c);
       committing = true;
-      if (options.readOnly) c.sendWithoutWaiting("COMMIT");
-      else c.commit();
+      if (options.readOnly)
+        c.sendWithoutWaiting("COMMIT");
+      else
+        c.commit();
     } catch (const Error& e) {
       if (c.broken()) {
         lease.discard();

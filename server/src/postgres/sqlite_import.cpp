@@ -16,8 +16,8 @@ namespace server {
 namespace {
 
 // Parents before children, so every reference finds its row.
-constexpr const char* kTables[] = {"leagues",  "clubs",       "cards",         "social_links",
-                                   "matches",  "match_cards", "applied_writes"};
+constexpr const char* kTables[] = {"leagues", "clubs",       "cards",         "social_links",
+                                   "matches", "match_cards", "applied_writes"};
 
 class SqliteSnapshot {
  public:
@@ -66,7 +66,8 @@ class SqliteSnapshot {
  private:
   void run(const char* sql) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK || sqlite3_step(s) == SQLITE_ERROR) {
+    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK ||
+        sqlite3_step(s) == SQLITE_ERROR) {
       sqlite3_finalize(s);
       throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
     }

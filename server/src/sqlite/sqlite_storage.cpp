@@ -60,7 +60,8 @@ class Stmt {
 
  private:
   void check(int rc) {
-    if (rc != SQLITE_OK) throw std::runtime_error(std::string("sqlite bind: ") + sqlite3_errmsg(db_));
+    if (rc != SQLITE_OK)
+      throw std::runtime_error(std::string("sqlite bind: ") + sqlite3_errmsg(db_));
   }
   void bindOne(int i, std::int64_t v) { check(sqlite3_bind_int64(s_, i, v)); }
   void bindOne(int i, int v) { check(sqlite3_bind_int64(s_, i, v)); }
@@ -366,7 +367,8 @@ std::string sql(std::string_view a, std::string_view b, std::string_view c = {})
 }
 
 // Statements are cached by their text; these are built once.
-const std::string kSelClubByPlayer = sql("SELECT ", kClubColumns, " FROM clubs WHERE player_id = ?");
+const std::string kSelClubByPlayer =
+    sql("SELECT ", kClubColumns, " FROM clubs WHERE player_id = ?");
 const std::string kSelClubById = sql("SELECT ", kClubColumns, " FROM clubs WHERE id = ?");
 const std::string kSelClubsInLeague =
     sql("SELECT ", kClubColumns, " FROM clubs WHERE league_id = ? ORDER BY id");
@@ -515,9 +517,10 @@ class Reads : public virtual StoreReader {
   }
 
   std::vector<CardRecord> cards(std::int64_t clubId) override {
-    auto s = q("SELECT id, club_id, lineup, level, form, name, pos, weather, price FROM cards "
-               "WHERE club_id = ? ORDER BY id",
-               clubId);
+    auto s =
+        q("SELECT id, club_id, lineup, level, form, name, pos, weather, price FROM cards "
+          "WHERE club_id = ? ORDER BY id",
+          clubId);
     std::vector<CardRecord> out;
     while (s->step()) out.push_back(readCard(*s, 0));
     return out;
@@ -531,10 +534,11 @@ class Reads : public virtual StoreReader {
     }
     std::uint64_t seen = cache_.generation();
     if (Squad hit = cache_.find(playerId)) return *hit;
-    auto s = q("SELECT k.id, c.id, c.club_id, c.lineup, c.level, c.form, c.name, c.pos, "
-               "c.weather, c.price FROM clubs k LEFT JOIN cards c ON c.club_id = k.id "
-               "WHERE k.player_id = ? ORDER BY c.id",
-               playerId);
+    auto s =
+        q("SELECT k.id, c.id, c.club_id, c.lineup, c.level, c.form, c.name, c.pos, "
+          "c.weather, c.price FROM clubs k LEFT JOIN cards c ON c.club_id = k.id "
+          "WHERE k.player_id = ? ORDER BY c.id",
+          playerId);
     std::optional<std::int64_t> clubId;
     std::vector<CardRecord> out;
     while (s->step()) {
@@ -556,9 +560,10 @@ class Reads : public virtual StoreReader {
     return readMatch(*s);
   }
   std::optional<std::vector<CardFace>> matchCards(std::int64_t matchId) override {
-    auto s = q("SELECT level, form, name, pos, weather FROM match_cards WHERE match_id = ? "
-               "ORDER BY side, slot",
-               matchId);
+    auto s =
+        q("SELECT level, form, name, pos, weather FROM match_cards WHERE match_id = ? "
+          "ORDER BY side, slot",
+          matchId);
     std::vector<CardFace> out;
     while (s->step()) {
       CardFace c;
@@ -586,9 +591,10 @@ class Reads : public virtual StoreReader {
   }
 
   std::vector<WriteRecord> writes(std::int64_t clubId) override {
-    auto s = q("SELECT id, club_id, kind, request, state_before, state_after, reply, applied_at "
-               "FROM applied_writes WHERE club_id = ? ORDER BY id",
-               clubId);
+    auto s =
+        q("SELECT id, club_id, kind, request, state_before, state_after, reply, applied_at "
+          "FROM applied_writes WHERE club_id = ? ORDER BY id",
+          clubId);
     std::vector<WriteRecord> out;
     while (s->step()) {
       WriteRecord w;
@@ -638,31 +644,33 @@ class Writes final : public Reads, public StoreWriter {
   }
   std::int64_t insertClub(const ClubRecord& c) override {
     if (c.playerId.empty()) {
-      db_.run("INSERT INTO clubs(player_id, league_id, name, design, color1, color2, level, exp, "
-              "coins, engaged, squad_version, social_bonus_paid, played, won, drawn, lost, "
-              "goals_for, goals_against) VALUES(NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-              c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp,
-              c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.standing.played, c.standing.won,
-              c.standing.drawn, c.standing.lost, c.standing.goalsFor, c.standing.goalsAgainst);
+      db_.run(
+          "INSERT INTO clubs(player_id, league_id, name, design, color1, color2, level, exp, "
+          "coins, engaged, squad_version, social_bonus_paid, played, won, drawn, lost, "
+          "goals_for, goals_against) VALUES(NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+          c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp, c.coins,
+          c.engaged, c.squadVersion, c.bonusPaid, c.standing.played, c.standing.won,
+          c.standing.drawn, c.standing.lost, c.standing.goalsFor, c.standing.goalsAgainst);
     } else {
-      db_.run("INSERT INTO clubs(player_id, league_id, name, design, color1, color2, level, exp, "
-              "coins, engaged, squad_version, social_bonus_paid, played, won, drawn, lost, "
-              "goals_for, goals_against) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-              c.playerId, c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2,
-              c.level, c.exp, c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.standing.played,
-              c.standing.won, c.standing.drawn, c.standing.lost, c.standing.goalsFor,
-              c.standing.goalsAgainst);
+      db_.run(
+          "INSERT INTO clubs(player_id, league_id, name, design, color1, color2, level, exp, "
+          "coins, engaged, squad_version, social_bonus_paid, played, won, drawn, lost, "
+          "goals_for, goals_against) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+          c.playerId, c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level,
+          c.exp, c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.standing.played, c.standing.won,
+          c.standing.drawn, c.standing.lost, c.standing.goalsFor, c.standing.goalsAgainst);
     }
     return db_.lastId();
   }
   void updateClub(const ClubRecord& c) override {
-    db_.run("UPDATE clubs SET league_id = ?, name = ?, design = ?, color1 = ?, color2 = ?, "
-            "level = ?, exp = ?, coins = ?, engaged = ?, squad_version = ?, "
-            "social_bonus_paid = ?, played = ?, won = ?, drawn = ?, lost = ?, goals_for = ?, "
-            "goals_against = ? WHERE id = ?",
-            c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp,
-            c.coins, c.engaged, c.squadVersion, c.bonusPaid, c.standing.played, c.standing.won,
-            c.standing.drawn, c.standing.lost, c.standing.goalsFor, c.standing.goalsAgainst, c.id);
+    db_.run(
+        "UPDATE clubs SET league_id = ?, name = ?, design = ?, color1 = ?, color2 = ?, "
+        "level = ?, exp = ?, coins = ?, engaged = ?, squad_version = ?, "
+        "social_bonus_paid = ?, played = ?, won = ?, drawn = ?, lost = ?, goals_for = ?, "
+        "goals_against = ? WHERE id = ?",
+        c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp, c.coins,
+        c.engaged, c.squadVersion, c.bonusPaid, c.standing.played, c.standing.won, c.standing.drawn,
+        c.standing.lost, c.standing.goalsFor, c.standing.goalsAgainst, c.id);
     if (db_.changes() != 1) throw std::runtime_error("club to update does not exist");
   }
   void deleteClub(std::int64_t id) override {
@@ -682,9 +690,10 @@ class Writes final : public Reads, public StoreWriter {
       nextCardId_ = s->i64(0);
     }
     std::int64_t id = nextCardId_;
-    db_.run("INSERT INTO cards(club_id, id, level, form, name, pos, weather, price, lineup) "
-            "VALUES(?,?,?,?,?,?,?,?,?)",
-            clubId, id, f.level, f.form, f.name, f.pos, f.weather, f.price, lineup);
+    db_.run(
+        "INSERT INTO cards(club_id, id, level, form, name, pos, weather, price, lineup) "
+        "VALUES(?,?,?,?,?,?,?,?,?)",
+        clubId, id, f.level, f.form, f.name, f.pos, f.weather, f.price, lineup);
     ++nextCardId_;
     touched_.insert(clubId);
     return id;
@@ -707,33 +716,36 @@ class Writes final : public Reads, public StoreWriter {
   }
 
   std::int64_t insertMatch(const MatchRecord& m, const std::vector<CardFace>& cards) override {
-    db_.run("INSERT INTO matches(league_id, player_club, opponent_club, home_club, away_club, "
-            "squad_version, status, home_goals, away_goals, created_at, finished_at) "
-            "VALUES(?,?,?,?,?,?,?,?,?,?,?)",
-            m.league, m.playerClub, m.opponentClub, m.homeClub, m.awayClub, m.squadVersion,
-            static_cast<int>(m.status), m.homeGoals, m.awayGoals, m.createdAt,
-            m.finishedAt);
+    db_.run(
+        "INSERT INTO matches(league_id, player_club, opponent_club, home_club, away_club, "
+        "squad_version, status, home_goals, away_goals, created_at, finished_at) "
+        "VALUES(?,?,?,?,?,?,?,?,?,?,?)",
+        m.league, m.playerClub, m.opponentClub, m.homeClub, m.awayClub, m.squadVersion,
+        static_cast<int>(m.status), m.homeGoals, m.awayGoals, m.createdAt, m.finishedAt);
     std::int64_t id = db_.lastId();
     for (std::size_t i = 0; i < cards.size(); ++i) {
       const CardFace& c = cards[i];
-      db_.run("INSERT INTO match_cards(match_id, side, slot, level, form, name, pos, weather) "
-              "VALUES(?,?,?,?,?,?,?,?)",
-              id, static_cast<int>(i / 11), static_cast<int>(i % 11) + 1, c.level, c.form,
-              c.name, c.pos, c.weather);
+      db_.run(
+          "INSERT INTO match_cards(match_id, side, slot, level, form, name, pos, weather) "
+          "VALUES(?,?,?,?,?,?,?,?)",
+          id, static_cast<int>(i / 11), static_cast<int>(i % 11) + 1, c.level, c.form, c.name,
+          c.pos, c.weather);
     }
     return id;
   }
   void updateMatch(const MatchRecord& m) override {
-    db_.run("UPDATE matches SET status = ?, home_goals = ?, away_goals = ?, finished_at = ? "
-            "WHERE id = ?",
-            static_cast<int>(m.status), m.homeGoals, m.awayGoals, m.finishedAt, m.id);
+    db_.run(
+        "UPDATE matches SET status = ?, home_goals = ?, away_goals = ?, finished_at = ? "
+        "WHERE id = ?",
+        static_cast<int>(m.status), m.homeGoals, m.awayGoals, m.finishedAt, m.id);
     if (m.status != MatchStatus::kOpen) db_.run("DELETE FROM match_cards WHERE match_id = ?", m.id);
   }
 
   std::int64_t recordWrite(const WriteRecord& w) override {
-    db_.run("INSERT INTO applied_writes(club_id, kind, request, state_before, state_after, "
-            "reply, applied_at) VALUES(?,?,?,?,?,?,?)",
-            w.club, w.kind, w.request, w.before, w.after, w.reply, w.appliedAt);
+    db_.run(
+        "INSERT INTO applied_writes(club_id, kind, request, state_before, state_after, "
+        "reply, applied_at) VALUES(?,?,?,?,?,?,?)",
+        w.club, w.kind, w.request, w.before, w.after, w.reply, w.appliedAt);
     return db_.lastId();
   }
   void forgetWrites(std::int64_t clubId, std::int64_t before) override {
@@ -782,17 +794,16 @@ std::unique_ptr<Db> openChecked(const std::string& path, const StatementObserver
   throw std::runtime_error(
       "the database " + path + " failed its check (" + found +
       "), so the server will not start on it. Stop every program using it, keep the damaged "
-      "file and its -wal aside, and restore the latest backup (made with sqlite3 " + path +
-      " \".backup FILE\"): copy FILE to " + path + " and remove " + path + "-wal and " + path +
-      "-shm. Without a backup, sqlite3 " + path + " .recover | sqlite3 NEW.db saves what it can.");
+      "file and its -wal aside, and restore the latest backup (made with sqlite3 " +
+      path + " \".backup FILE\"): copy FILE to " + path + " and remove " + path + "-wal and " +
+      path + "-shm. Without a backup, sqlite3 " + path +
+      " .recover | sqlite3 NEW.db saves what it can.");
 }
 
 class SqliteStorage final : public Storage {
  public:
   SqliteStorage(const std::string& path, StatementObserver observer)
-      : path_(path),
-        observer_(std::move(observer)),
-        writerDb_(openChecked(path, observer_)) {
+      : path_(path), observer_(std::move(observer)), writerDb_(openChecked(path, observer_)) {
     migrate();
     writer_ = std::thread([this] { writerLoop(); });
     checkpointer_ = std::thread([this] { checkpointLoop(); });
@@ -947,9 +958,9 @@ class SqliteStorage final : public Storage {
         }
         db.run("COMMIT");
         if (auto* ev = events_.load())
-          ev->committed(batch.jobs.size(), std::chrono::duration<double>(
-                                               std::chrono::steady_clock::now() - began)
-                                               .count());
+          ev->committed(
+              batch.jobs.size(),
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
       } catch (...) {
         if (auto* ev = events_.load()) ev->failed();
         auto e = std::current_exception();
@@ -970,8 +981,10 @@ class SqliteStorage final : public Storage {
       }
       checkpointWake_.notify_one();
       for (std::size_t i = 0; i < batch.jobs.size(); ++i) {
-        if (errors[i]) batch.jobs[i]->done.set_exception(errors[i]);
-        else batch.jobs[i]->done.set_value();
+        if (errors[i])
+          batch.jobs[i]->done.set_exception(errors[i]);
+        else
+          batch.jobs[i]->done.set_value();
       }
     }
   }
@@ -1025,6 +1038,5 @@ std::unique_ptr<Storage> openSqliteStorage(const std::string& path, StatementObs
   std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   return std::make_unique<SqliteStorage>(path, std::move(observer));
 }
-
 
 }  // namespace server

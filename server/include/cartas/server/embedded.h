@@ -19,7 +19,7 @@ class Embedded {
  public:
   // Starts the HTTPS server on 127.0.0.1 on a free port; throws std::runtime_error on failure.
   static std::unique_ptr<Embedded> start(const EmbeddedOptions& options);
-  virtual ~Embedded();                             // stops the server and joins its threads
+  virtual ~Embedded();  // stops the server and joins its threads
   virtual std::uint16_t port() const = 0;
   virtual std::string certificatePem() const = 0;  // the self-signed certificate to pin
   // Waits (briefly) until every log line so far has reached the sink.

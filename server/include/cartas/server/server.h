@@ -23,13 +23,13 @@ struct ServerOptions {
   // Where the game's state lives; required. The caller opens it (see
   // openStorage in open_storage.h) and may share it with other servers.
   std::shared_ptr<Storage> storage;
-  Clock clock;                // milliseconds since the epoch; the system clock when empty
-  bool plainHttp = false;     // for deployments behind a TLS-terminating proxy
+  Clock clock;                 // milliseconds since the epoch; the system clock when empty
+  bool plainHttp = false;      // for deployments behind a TLS-terminating proxy
   std::string certificatePem;  // PEM text, used unless plainHttp
   std::string privateKeyPem;
-  std::string accessValue;    // must be non-empty
+  std::string accessValue;  // must be non-empty
   int ioThreads = 4;
-  int workerThreads = 32;     // run the writes; mostly waiting for a shared commit
+  int workerThreads = 32;  // run the writes; mostly waiting for a shared commit
   // Reads go to the worker threads too: for a storage whose reads wait on
   // the network (PostgreSQL) rather than a local file.
   bool readsOnWorkers = false;
@@ -75,9 +75,9 @@ class Server {
 
   std::uint16_t port() const;
   std::uint16_t adminPort() const;  // 0 without an admin listener
-  void start();  // returns at once; threads serve in the background
-  void stop();   // closes the listener and every connection, joins all threads
-  void wait();   // blocks until stop() has been called and finished
+  void start();                     // returns at once; threads serve in the background
+  void stop();                      // closes the listener and every connection, joins all threads
+  void wait();                      // blocks until stop() has been called and finished
   // Waits (briefly) until every log line so far has been written or dropped.
   void flushLog();
 

@@ -55,8 +55,8 @@ struct Standing {
 };
 
 struct ClubRecord {
-  std::int64_t id = 0;     // given by storage on insert
-  std::string playerId;    // empty for a computer club
+  std::int64_t id = 0;   // given by storage on insert
+  std::string playerId;  // empty for a computer club
   std::int64_t league = 0;
   std::string name;
   Shirt shirt;
@@ -81,7 +81,7 @@ enum class MatchStatus : int { kOpen = 0, kPlayed = 1, kAbandoned = 2 };
 struct MatchRecord {
   std::int64_t id = 0;  // given by storage on insert
   std::int64_t league = 0;
-  std::int64_t playerClub = 0;    // the human who asked for the match
+  std::int64_t playerClub = 0;  // the human who asked for the match
   std::int64_t opponentClub = 0;
   std::int64_t homeClub = 0, awayClub = 0;
   std::int64_t squadVersion = 0;  // the player's squad version when it was made
@@ -96,11 +96,11 @@ struct MatchRecord {
 struct WriteRecord {
   std::int64_t id = 0;  // given by storage on insert; grows with each record
   std::int64_t club = 0;
-  std::string kind;      // which write
-  std::string request;   // the request's values
-  std::string before;    // the account's state before it
-  std::string after;     // and after it
-  std::string reply;     // what it answered
+  std::string kind;            // which write
+  std::string request;         // the request's values
+  std::string before;          // the account's state before it
+  std::string after;           // and after it
+  std::string reply;           // what it answered
   std::int64_t appliedAt = 0;  // milliseconds since the epoch
 };
 
@@ -158,7 +158,8 @@ class StoreWriter : public virtual StoreReader {
                               std::int64_t at) = 0;
 
   // `cards` are the player's eleven then the opponent's; returns the new id.
-  virtual std::int64_t insertMatch(const MatchRecord& match, const std::vector<CardFace>& cards) = 0;
+  virtual std::int64_t insertMatch(const MatchRecord& match,
+                                   const std::vector<CardFace>& cards) = 0;
   // Stores status, goals and finishedAt; a match no longer open drops its cards.
   virtual void updateMatch(const MatchRecord& match) = 0;
 
