@@ -7,28 +7,31 @@
 
 namespace game {
 
-cartaJugador::cartaJugador(Juego& j, Partido* p, CartaPartido& c)
+// Without a match the card views its own value, which exists by the time
+// the fields are bound (it is declared first); naming it before this
+// constructor begins would refer to a member of an object not yet made.
+cartaJugador::cartaJugador(Juego& j, Partido* p, CartaPartido* c)
     : Objeto(j),
       partido_(p),
-      carta_(c),
-      nivel(c.nivel),
-      forma(c.forma),
-      nombre(c.nombre),
-      pos(c.pos),
-      clima(c.clima),
-      indice(c.indice),
-      estado(c.estado),
-      tipoD(c.tipoD),
-      c1(c.c1),
-      c2(c.c2),
-      nivelMax(c.nivelMax),
-      formaMax(c.formaMax),
-      destruir(c.expulsado) {}
+      carta_(c ? *c : propia_),
+      nivel(carta_.nivel),
+      forma(carta_.forma),
+      nombre(carta_.nombre),
+      pos(carta_.pos),
+      clima(carta_.clima),
+      indice(carta_.indice),
+      estado(carta_.estado),
+      tipoD(carta_.tipoD),
+      c1(carta_.c1),
+      c2(carta_.c2),
+      nivelMax(carta_.nivelMax),
+      formaMax(carta_.formaMax),
+      destruir(carta_.expulsado) {}
 
-cartaJugador::cartaJugador(Juego& j) : cartaJugador(j, nullptr, propia_) {}
+cartaJugador::cartaJugador(Juego& j) : cartaJugador(j, nullptr, nullptr) {}
 
 cartaJugador::cartaJugador(Juego& j, Partido& p, int i)
-    : cartaJugador(j, &p, p.propias[static_cast<std::size_t>(i)]) {}
+    : cartaJugador(j, &p, &p.propias[static_cast<std::size_t>(i)]) {}
 
 void cartaJugador::onCreate() {
   sprite = "Spr_cartasFondo";

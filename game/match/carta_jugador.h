@@ -52,7 +52,7 @@ class cartaJugador : public Objeto {
   static constexpr float kAltura = 128;
 
  private:
-  explicit cartaJugador(Juego& j, Partido* p, CartaPartido& c);
+  cartaJugador(Juego& j, Partido* p, CartaPartido* c);
 };
 
 }  // namespace game
