@@ -37,8 +37,8 @@ void club(ReplyWriter& w, const ClubView& c) {
 }
 
 constexpr auto& kIdentity = endpoint("crearIdentidad");
-Reply identity(GameService& g, const TypedQuery& q) {
-  ClubView c = g.identity(q.id("idJugador"));
+Reply identity(Served& s, const TypedQuery& q) {
+  ClubView c = s.game.identity(q.id("idJugador"));
   return ok(ReplyWriter(kIdentity)
                 .number("d1", c.shirt.design)
                 .number("c1", c.shirt.color1)
@@ -50,14 +50,14 @@ Reply identity(GameService& g, const TypedQuery& q) {
 }
 
 constexpr auto& kSocial = endpoint("comprobarFacebook");
-Reply social(GameService& g, const TypedQuery& q) {
-  g.noteSocialLink(q.id("idJugador"), q.id("idJugadorFB"));
+Reply social(Served& s, const TypedQuery& q) {
+  s.game.noteSocialLink(q.id("idJugador"), q.id("idJugadorFB"));
   return done(kSocial, Outcome::kDone);
 }
 
 constexpr auto& kMatch = endpoint("crearPartido");
-Reply match(GameService& g, const TypedQuery& q) {
-  MatchOutcome m = g.createMatch(q.id("idJugador"));
+Reply match(Served& s, const TypedQuery& q) {
+  MatchOutcome m = s.game.createMatch(q.id("idJugador"));
   if (m.outcome == Outcome::kNoPlayer || m.outcome == Outcome::kRejected)
     return done(kMatch, m.outcome);
   ReplyWriter w(kMatch);
@@ -70,8 +70,8 @@ Reply match(GameService& g, const TypedQuery& q) {
 }
 
 constexpr auto& kMatchCards = endpoint("descargarPartido2");
-Reply matchCards(GameService& g, const TypedQuery& q) {
-  auto cards = g.matchCards(protocol::numberOf(q.id("idPartido")));
+Reply matchCards(Served& s, const TypedQuery& q) {
+  auto cards = s.game.matchCards(protocol::numberOf(q.id("idPartido")));
   if (!cards) return status(404, "unknown match\n");
   ReplyWriter w(kMatchCards);
   for (const auto& c : *cards)
@@ -84,7 +84,7 @@ Reply matchCards(GameService& g, const TypedQuery& q) {
 }
 
 constexpr auto& kResult = endpoint("finalizarPartido");
-Reply result(GameService& g, const TypedQuery& q) {
+Reply result(Served& s, const TypedQuery& q) {
   MatchResult r;
   r.goalsFor = static_cast<int>(q.number("g1"));
   r.goalsAgainst = static_cast<int>(q.number("g2"));
@@ -93,15 +93,13 @@ Reply result(GameService& g, const TypedQuery& q) {
   r.level = static_cast<int>(q.number("nivel"));
   r.coins = q.number("dinero");
   r.levelUp = static_cast<int>(q.number("aumento"));
-  return done(kResult, g.finishMatch(q.id("idJugador"), r));
+  return done(kResult, s.game.finishMatch(q.id("idJugador"), r));
 }
 
 constexpr auto& kSquad = endpoint("organizarMazo2");
-Reply squad(GameService& g, const TypedQuery& q) {
-  auto cards = g.squad(q.id("idJugador"));
-  if (!cards) return noPlayer();
+std::string squadBody(const std::vector<CardRecord>& cards) {
   ReplyWriter w(kSquad);
-  for (const auto& c : *cards)
+  for (const auto& c : cards)
     w.id("iden", c.id)
         .number("estado", c.lineup ? 1 : 0)
         .number("nivel", c.face.level)
@@ -110,11 +108,17 @@ Reply squad(GameService& g, const TypedQuery& q) {
         .number("pos", c.face.pos)
         .number("precio", c.face.price)
         .number("clima", c.face.weather);
-  return ok(w.finish());
+  return w.finish();
+}
+Reply squad(Served& s, const TypedQuery& q) {
+  const std::string& player = q.id("idJugador");
+  Squad cards = s.game.squad(player);
+  if (!cards) return noPlayer();
+  return ok(s.squads.body(player, cards, squadBody));
 }
 
 constexpr auto& kSaveSquad = endpoint("guardarMazo");
-Reply saveSquad(GameService& g, const TypedQuery& q) {
+Reply saveSquad(Served& s, const TypedQuery& q) {
   std::vector<SquadEntry> entries;
   std::set<std::int64_t> seen;
   for (std::size_t n = 1; n <= q.cards(); ++n) {
@@ -122,14 +126,14 @@ Reply saveSquad(GameService& g, const TypedQuery& q) {
     if (!seen.insert(e.cardId).second) throw BadRequest("card listed twice");
     entries.push_back(e);
   }
-  return done(kSaveSquad, g.saveSquad(q.id("idJugador"), entries, q.number("dinero")));
+  return done(kSaveSquad, s.game.saveSquad(q.id("idJugador"), entries, q.number("dinero")));
 }
 
 constexpr auto& kChest = endpoint("cofre2");
-Reply chest(GameService& g, const TypedQuery& q) {
+Reply chest(Served& s, const TypedQuery& q) {
   int hi = static_cast<int>(q.number("max")), lo = static_cast<int>(q.number("min"));
   if (lo > hi) throw BadRequest("min above max");
-  ChestOutcome c = g.buyChest(q.id("idJugador"), lo, hi, q.number("precio"));
+  ChestOutcome c = s.game.buyChest(q.id("idJugador"), lo, hi, q.number("precio"));
   if (c.outcome == Outcome::kNoPlayer || c.outcome == Outcome::kRejected)
     return done(kChest, c.outcome);
   return Reply{200,
@@ -144,8 +148,8 @@ Reply chest(GameService& g, const TypedQuery& q) {
 }
 
 constexpr auto& kShirt = endpoint("descargarCamiseta");
-Reply shirt(GameService& g, const TypedQuery& q) {
-  auto c = g.club(q.id("idJugador"));
+Reply shirt(Served& s, const TypedQuery& q) {
+  auto c = s.game.club(q.id("idJugador"));
   if (!c) return noPlayer();
   return ok(ReplyWriter(kShirt)
                 .text("nombre", c->name)
@@ -156,17 +160,17 @@ Reply shirt(GameService& g, const TypedQuery& q) {
 }
 
 constexpr auto& kSaveShirt = endpoint("guardarCamiseta");
-Reply saveShirt(GameService& g, const TypedQuery& q) {
-  Shirt s{static_cast<int>(q.number("d1")), static_cast<int>(q.number("c1")),
-          static_cast<int>(q.number("c2"))};
+Reply saveShirt(Served& s, const TypedQuery& q) {
+  Shirt shirt{static_cast<int>(q.number("d1")), static_cast<int>(q.number("c1")),
+              static_cast<int>(q.number("c2"))};
   auto name = cleanClubName(q.text("nombre"));
   if (!name) throw BadRequest("bad name");
-  return done(kSaveShirt, g.saveShirt(q.id("idJugador"), s, *name));
+  return done(kSaveShirt, s.game.saveShirt(q.id("idJugador"), shirt, *name));
 }
 
 constexpr auto& kTable = endpoint("cartasClasificacion");
-Reply table(GameService& g, const TypedQuery& q) {
-  auto rows = g.table(q.id("idJugador"));
+Reply table(Served& s, const TypedQuery& q) {
+  auto rows = s.game.table(q.id("idJugador"));
   if (!rows) return noPlayer();
   ReplyWriter w(kTable);
   for (const auto& r : *rows)
@@ -181,8 +185,8 @@ Reply table(GameService& g, const TypedQuery& q) {
   return ok(w.finish());
 }
 
-Reply resultList(GameService& g, const TypedQuery& q, const protocol::Endpoint& e, bool home) {
-  auto rows = g.results(q.id("idJugador"), home);
+Reply resultList(Served& s, const TypedQuery& q, const protocol::Endpoint& e, bool home) {
+  auto rows = s.game.results(q.id("idJugador"), home);
   if (!rows) return noPlayer();
   ReplyWriter w(e);
   for (const auto& r : *rows)
@@ -197,13 +201,13 @@ Reply resultList(GameService& g, const TypedQuery& q, const protocol::Endpoint& 
 }
 
 constexpr auto& kHome = endpoint("partidosCasa");
-Reply homeResults(GameService& g, const TypedQuery& q) { return resultList(g, q, kHome, true); }
+Reply homeResults(Served& s, const TypedQuery& q) { return resultList(s, q, kHome, true); }
 constexpr auto& kAway = endpoint("partidosFuera");
-Reply awayResults(GameService& g, const TypedQuery& q) { return resultList(g, q, kAway, false); }
+Reply awayResults(Served& s, const TypedQuery& q) { return resultList(s, q, kAway, false); }
 
 struct Handler {
   const protocol::Endpoint& endpoint;
-  Reply (*handle)(GameService&, const TypedQuery&);
+  Reply (*handle)(Served&, const TypedQuery&);
 };
 
 constexpr Handler kHandlers[] = {
@@ -240,7 +244,8 @@ Reply GameApi::handle(std::string_view name, std::string_view rawQuery, const Cl
       if (metrics_) metrics_->throttled(Metrics::Throttle::kNewAccounts);
       return tooMany();
     }
-    Reply reply = h->handle(service_, q);
+    Served served{service_, squads_};
+    Reply reply = h->handle(served, q);
     if (reply.status == 404) throttle_.unknownId(client);
     if (metrics_) count(h->endpoint, reply);
     return reply;

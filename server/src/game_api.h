@@ -11,6 +11,7 @@
 #include "client_key.h"
 #include "protocol/wire.h"
 #include "query.h"
+#include "squad_replies.h"
 #include "throttle.h"
 
 namespace server {
@@ -23,6 +24,12 @@ struct Reply {
 };
 
 class Metrics;
+
+// What an endpoint's handler works with.
+struct Served {
+  GameService& game;
+  SquadReplies& squads;
+};
 
 class GameApi {
  public:
@@ -45,6 +52,7 @@ class GameApi {
   GameService& service_;
   AccessCheck access_;
   ClientThrottle throttle_;
+  SquadReplies squads_;
   Metrics* metrics_ = nullptr;
   void count(const protocol::Endpoint& e, const Reply& reply);
 };

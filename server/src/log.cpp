@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -25,17 +26,28 @@ Logger::~Logger() { stop(); }
 
 namespace {
 
-// "2026-12-23T09:18:15.581Z"
+// "2026-12-23T09:18:15.581Z". The date and time of day are worked out again
+// only when the second changes: gmtime_r takes a lock of the C library's on
+// every call, and every request writes a line.
 void appendTime(std::string& out, std::chrono::system_clock::time_point now) {
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  int ms = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[32];
-  int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
-                        tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
-  out.append(text, static_cast<std::size_t>(n));
+  thread_local std::time_t lastSecond = -1;
+  thread_local char prefix[24];  // "2026-12-23T09:18:15."
+  thread_local std::size_t prefixSize = 0;
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  std::time_t t = static_cast<std::time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+  int milli = static_cast<int>(ms - static_cast<long long>(t) * 1000);
+  if (t != lastSecond) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    int n =
+        std::snprintf(prefix, sizeof prefix, "%04d-%02d-%02dT%02d:%02d:%02d.", tm.tm_year + 1900,
+                      tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    prefixSize = static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof prefix) - 1));
+    lastSecond = t;
+  }
+  char tail[4] = {static_cast<char>('0' + milli / 100), static_cast<char>('0' + milli / 10 % 10),
+                  static_cast<char>('0' + milli % 10), 'Z'};
+  out.append(prefix, prefixSize).append(tail, sizeof tail);
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
@@ -80,29 +92,45 @@ void Logger::write(LogLevel l, std::string_view message) {
   if (enabled(l)) enqueue(l, message, {});
 }
 
+namespace {
+
+// Appends to a fixed buffer without ever passing its end.
+struct Line {
+  char text[256];
+  std::size_t size = 0;
+  Line& put(std::string_view s) {
+    std::size_t n = std::min(s.size(), sizeof text - size);
+    std::copy_n(s.data(), n, text + size);
+    size += n;
+    return *this;
+  }
+  template <class T, class... Format>
+  Line& number(T value, Format... format) {
+    auto [end, ec] = std::to_chars(text + size, text + sizeof text, value, format...);
+    if (ec == std::errc()) size = static_cast<std::size_t>(end - text);
+    return *this;
+  }
+  std::string_view view() const { return {text, size}; }
+};
+
+}  // namespace
+
 void Logger::request(const RequestEntry& r) {
   if (!enabled(LogLevel::kInfo)) return;
-  char text[256];
-  int n = 0;
+  // Every answered request comes here: numbers by to_chars, not printf.
+  Line line;
   if (format_ == LogFormat::kPlain) {
-    n = std::snprintf(text, sizeof text, "request endpoint=%.*s status=%d time_ms=%.3f",
-                      static_cast<int>(r.endpoint.size()), r.endpoint.data(), r.status,
-                      r.milliseconds);
+    line.put("request endpoint=").put(r.endpoint).put(" status=").number(r.status);
+    line.put(" time_ms=").number(r.milliseconds, std::chars_format::fixed, 3);
+    enqueue(LogLevel::kInfo, line.view(), {});
   } else {
     // The endpoint is a name from the server's own table and the client a
     // printed address: neither needs escaping.
-    n = std::snprintf(text, sizeof text,
-                      ",\"endpoint\":\"%.*s\",\"status\":%d,\"duration_seconds\":%.6f,"
-                      "\"bytes\":%zu,\"client\":\"%s\"",
-                      static_cast<int>(r.endpoint.size()), r.endpoint.data(), r.status,
-                      r.milliseconds / 1000, r.bytes, r.client.c_str());
+    line.put(",\"endpoint\":\"").put(r.endpoint).put("\",\"status\":").number(r.status);
+    line.put(",\"duration_seconds\":").number(r.milliseconds / 1000, std::chars_format::fixed, 6);
+    line.put(",\"bytes\":").number(r.bytes).put(",\"client\":\"").put(r.client).put("\"");
+    enqueue(LogLevel::kInfo, "request", line.view());
   }
-  std::string_view out(
-      text, std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), sizeof text - 1));
-  if (format_ == LogFormat::kPlain)
-    enqueue(LogLevel::kInfo, out, {});
-  else
-    enqueue(LogLevel::kInfo, "request", out);
 }
 
 Logger::Lane& Logger::myLane() {

@@ -77,7 +77,7 @@ TEST_P(StorageContract, RecordsReadBackAsStored) {
     EXPECT_FALSE(cards[2].lineup);
     EXPECT_EQ(cards[2].face, (CardFace{12, 90, "Iñaki", kForward, 2, 1002}));
     EXPECT_EQ(r.cards(s.computer).size(), 3u);
-    EXPECT_FALSE(r.cardsOfPlayer("43").has_value());
+    EXPECT_FALSE(r.cardsOfPlayer("43"));
   });
 }
 

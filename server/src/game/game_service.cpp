@@ -277,13 +277,8 @@ Outcome GameService::finishMatch(const std::string& pid, const MatchResult& res)
   });
 }
 
-std::optional<std::vector<SquadCard>> GameService::squad(const std::string& pid) {
-  auto cards = readIn(storage_, [&](StoreReader& r) { return r.cardsOfPlayer(pid); });
-  if (!cards) return std::nullopt;
-  std::vector<SquadCard> out;
-  out.reserve(cards->size());
-  for (const auto& c : *cards) out.push_back({c.id, c.lineup, c.face});
-  return out;
+Squad GameService::squad(const std::string& pid) {
+  return readIn(storage_, [&](StoreReader& r) { return r.cardsOfPlayer(pid); });
 }
 
 Outcome GameService::saveSquad(const std::string& pid, const std::vector<SquadEntry>& entries,

@@ -211,11 +211,11 @@ class Reads : public virtual StoreReader {
     for (int i = 0; i < r.rows(); ++i) out.push_back(cardAt(r, i));
     return out;
   }
-  std::optional<std::vector<CardRecord>> cardsOfPlayer(const std::string& playerId) override {
+  Squad cardsOfPlayer(const std::string& playerId) override {
     if (!lock_.empty()) {
       auto club = clubByPlayer(playerId);
-      if (!club) return std::nullopt;
-      return cards(club->id);
+      if (!club) return nullptr;
+      return std::make_shared<const std::vector<CardRecord>>(cards(club->id));
     }
     // One statement: the club's id on every row, its cards where there are any.
     Result r = c_.exec(
@@ -223,7 +223,9 @@ class Reads : public virtual StoreReader {
         "c.price FROM clubs k LEFT JOIN cards c ON c.club_id = k.id WHERE k.player_id = $1 "
         "ORDER BY c.id",
         {playerId});
-    if (!r.rows()) return std::nullopt;
+    if (!r.rows()) return nullptr;
+    // Nothing is kept between reads here (other servers may write the same
+    // rows), so every read hands out a new squad.
     std::vector<CardRecord> out;
     for (int i = 0; i < r.rows(); ++i) {
       if (r.null(i, 1)) continue;
@@ -239,7 +241,7 @@ class Reads : public virtual StoreReader {
       c.face.price = r.i64(i, 9);
       out.push_back(std::move(c));
     }
-    return out;
+    return std::make_shared<const std::vector<CardRecord>>(std::move(out));
   }
   bool socialLinkNoted(const std::string& socialId) override {
     return c_.exec("SELECT 1 FROM social_links WHERE social_id = $1 LIMIT 1", {socialId}).rows() >

@@ -405,8 +405,6 @@ CardRecord readCard(const Stmt& s, int at) {
   return c;
 }
 
-using Squad = std::shared_ptr<const std::vector<CardRecord>>;
-
 // Squads as last read, by player. Reads are most of the traffic and a squad
 // changes only by writes of this process (one server per database file),
 // which report every club whose cards they touched once their batch has
@@ -526,14 +524,14 @@ class Reads : public virtual StoreReader {
     return out;
   }
 
-  std::optional<std::vector<CardRecord>> cardsOfPlayer(const std::string& playerId) override {
+  Squad cardsOfPlayer(const std::string& playerId) override {
     if (inWriter_) {
       auto club = clubByPlayer(playerId);
-      if (!club) return std::nullopt;
-      return cards(club->id);
+      if (!club) return nullptr;
+      return std::make_shared<const std::vector<CardRecord>>(cards(club->id));
     }
     std::uint64_t seen = cache_.generation();
-    if (Squad hit = cache_.find(playerId)) return *hit;
+    if (Squad hit = cache_.find(playerId)) return hit;
     auto s =
         q("SELECT k.id, c.id, c.club_id, c.lineup, c.level, c.form, c.name, c.pos, "
           "c.weather, c.price FROM clubs k LEFT JOIN cards c ON c.club_id = k.id "
@@ -545,9 +543,10 @@ class Reads : public virtual StoreReader {
       clubId = s->i64(0);
       if (!s->isNull(1)) out.push_back(readCard(*s, 1));
     }
-    if (!clubId) return std::nullopt;
-    cache_.keep(seen, playerId, *clubId, std::make_shared<const std::vector<CardRecord>>(out));
-    return out;
+    if (!clubId) return nullptr;
+    auto squad = std::make_shared<const std::vector<CardRecord>>(std::move(out));
+    cache_.keep(seen, playerId, *clubId, squad);
+    return squad;
   }
 
   bool socialLinkNoted(const std::string& socialId) override {

@@ -26,12 +26,6 @@ struct ClubView {
   std::int64_t coins = 0;
 };
 
-struct SquadCard {
-  std::int64_t id = 0;
-  bool lineup = false;
-  CardFace face;
-};
-
 struct MatchStart {
   ClubView player;
   ClubView opponent;
@@ -119,7 +113,8 @@ class GameService {
   std::optional<std::vector<CardFace>> matchCards(std::int64_t matchId);
   Outcome finishMatch(const std::string& playerId, const MatchResult& result);
 
-  std::optional<std::vector<SquadCard>> squad(const std::string& playerId);
+  // As storage hands it out (null: no such player), never copied on the way.
+  Squad squad(const std::string& playerId);
   Outcome saveSquad(const std::string& playerId, const std::vector<SquadEntry>& entries,
                     std::int64_t coins);
   ChestOutcome buyChest(const std::string& playerId, int minLevel, int maxLevel,

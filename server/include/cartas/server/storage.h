@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ struct CardRecord {
   CardFace face;
 };
 
+// A squad as storage hands it out: shared and never changed. A backend that
+// keeps squads in memory hands every reader the same object until a write
+// changes the squad, and then a new one; so a reader may keep what it made
+// from an object for as long as it is handed that same object.
+using Squad = std::shared_ptr<const std::vector<CardRecord>>;
+
 enum class MatchStatus : int { kOpen = 0, kPlayed = 1, kAbandoned = 2 };
 
 struct MatchRecord {
@@ -117,8 +124,8 @@ class StoreReader {
   virtual std::optional<ClubRecord> oldestFreeComputerClub() = 0;
 
   virtual std::vector<CardRecord> cards(std::int64_t clubId) = 0;  // by card id
-  // The squad of the player's club, by card id; nullopt when there is no such player.
-  virtual std::optional<std::vector<CardRecord>> cardsOfPlayer(const std::string& playerId) = 0;
+  // The squad of the player's club, by card id; null when there is no such player.
+  virtual Squad cardsOfPlayer(const std::string& playerId) = 0;
 
   // Whether any player id has been noted against this social id.
   virtual bool socialLinkNoted(const std::string& socialId) = 0;

@@ -1,0 +1,41 @@
+#include "squad_replies.h"
+
+namespace server {
+
+std::string SquadReplies::body(
+    const std::string& playerId, const Squad& squad,
+    const std::function<std::string(const std::vector<CardRecord>&)>& make) {
+  Shard& s = shardOf(playerId);
+  {
+    std::lock_guard lock(s.mutex);
+    auto it = s.byPlayer.find(playerId);
+    if (it != s.byPlayer.end() && it->second->squad == squad) {
+      s.order.splice(s.order.begin(), s.order, it->second);
+      return it->second->body;
+    }
+  }
+  std::string made = make(*squad);
+  // Held by nobody else: storage keeps no such object (one without a squad
+  // memory, or a read that lost a race with a write), so it will never be
+  // handed out again and a body kept for it would only take room.
+  if (squad.use_count() <= 1) return made;
+  std::lock_guard lock(s.mutex);
+  auto it = s.byPlayer.find(playerId);
+  if (it != s.byPlayer.end()) {
+    // Whichever of two readers comes last leaves its own pair: each body
+    // stays with the squad it was made from.
+    it->second->squad = squad;
+    it->second->body = made;
+    s.order.splice(s.order.begin(), s.order, it->second);
+    return made;
+  }
+  if (s.order.size() >= kPerShard) {
+    s.byPlayer.erase(s.order.back().playerId);
+    s.order.pop_back();
+  }
+  s.order.push_front({playerId, squad, made});
+  s.byPlayer.emplace(playerId, s.order.begin());
+  return made;
+}
+
+}  // namespace server

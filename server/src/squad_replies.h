@@ -1,0 +1,53 @@
+#pragma once
+
+// The squad read's reply bodies, kept while storage keeps handing out the
+// same squad. A squad storage hands out is never changed; a write that
+// changes it makes storage hand out a new object. So a body made from an
+// object is that squad's reply for as long as storage hands out that object,
+// and is never used for another: each entry holds its squad, whose address
+// therefore cannot be reused by a newer one while the entry lives.
+//
+// Split in shards by player, each with its own lock and its own
+// least-recently-used order, like the squad memory it sits on.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "cartas/server/storage.h"
+
+namespace server {
+
+class SquadReplies {
+ public:
+  static constexpr std::size_t kShards = 64;
+  static constexpr std::size_t kPerShard = 512;
+
+  // The reply body for `squad` as storage just handed it out for the player:
+  // the kept one if it was made from this very object, else made by `make`
+  // and kept in its place.
+  std::string body(const std::string& playerId, const Squad& squad,
+                   const std::function<std::string(const std::vector<CardRecord>&)>& make);
+
+ private:
+  struct Entry {
+    std::string playerId;
+    Squad squad;
+    std::string body;
+  };
+  struct Shard {
+    std::mutex mutex;
+    std::list<Entry> order;  // most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> byPlayer;
+  };
+  Shard& shardOf(const std::string& playerId) {
+    return shards_[std::hash<std::string>{}(playerId) % kShards];
+  }
+  std::array<Shard, kShards> shards_;
+};
+
+}  // namespace server
