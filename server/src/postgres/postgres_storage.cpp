@@ -86,6 +86,12 @@ CREATE INDEX applied_writes_club ON applied_writes(club_id, id);
     // nothing reads them, and they were most of the rows.
     R"SQL(
 DELETE FROM match_cards WHERE match_id IN (SELECT id FROM matches WHERE status <> 0);
+)SQL",
+    // Deleting a club (a sign-up takes a computer club's place) checks that
+    // no match refers to it; without these the check read every match.
+    R"SQL(
+CREATE INDEX IF NOT EXISTS matches_player ON matches(player_club);
+CREATE INDEX IF NOT EXISTS matches_opponent ON matches(opponent_club);
 )SQL"};
 
 constexpr const char* kClubColumns =
@@ -501,7 +507,7 @@ class PostgresStorage final : public Storage {
 
 }  // namespace
 
-static_assert(kPostgresSchemaVersion == 2, "kSchemaSteps and the version move together");
+static_assert(kPostgresSchemaVersion == 3, "kSchemaSteps and the version move together");
 
 std::unique_ptr<Storage> openPostgresStorage(const std::string& address, int connections) {
   return std::make_unique<PostgresStorage>(address, connections);

@@ -18,7 +18,7 @@ namespace server {
 // newer schema than this program knows; no message holds the password.
 std::unique_ptr<Storage> openPostgresStorage(const std::string& address, int connections);
 
-constexpr int kPostgresSchemaVersion = 2;
+constexpr int kPostgresSchemaVersion = 3;
 
 // Copies the game held in the SQLite database at `sqlitePath` into the empty
 // PostgreSQL database at `address` (schema made first), ids and all, in one
