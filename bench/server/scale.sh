@@ -11,6 +11,8 @@
 # seeder's source and the schema version, and copied for each run (the run writes
 # to its copy). MODES picks some of the loads (default all), ROUNDS=N repeats
 # them and reports medians, WORKERS and THREADS set the server's threads.
+# The servers run on SERVER_CPUS (default 0-4) and wrk and the probe on
+# LOAD_CPUS (default 5-8), so the load generator never takes a server's core.
 set -eu
 build=${1:?usage: scale.sh BUILD_DIR [SECONDS] [SIZES]}
 secs=${2:-5}
@@ -33,13 +35,16 @@ pids=
 trap 'for p in $pids; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
 access=kAlt0
 ticks=$(getconf CLK_TCK)
+server_cpus=${SERVER_CPUS:-0-4}
+load_cpus=${LOAD_CPUS:-5-8}
+echo "load_average=$(cut -d' ' -f1-3 /proc/loadavg) servers on $server_cpus, load on $load_cpus"
 
 for n in $sizes; do
   if [ ! -f "$cache/$n.db" ]; then
     "$seeder" "$cache/$n.tmp" "$n" && mv "$cache/$n.tmp" "$cache/$n.db"
   fi
   cp "$cache/$n.db" "$work/$n.db"
-  CARTAS_ACCESS_VALUE=$access "$server" --port 0 --self-signed "$work/tls-$n" \
+  CARTAS_ACCESS_VALUE=$access taskset -c "$server_cpus" "$server" --port 0 --self-signed "$work/tls-$n" \
     --database "$work/$n.db" --threads "${THREADS:-4}" --workers "${WORKERS:-128}" --log-level info \
     --max-connections-per-address 1000 --unknown-ids-per-minute 0 --new-accounts-per-hour 0 \
     2>"$work/server-$n.log" &
@@ -65,7 +70,7 @@ measure() {  # size, mode, wrk threads, connections
   n=$1; mode=$2
   pid=$(cat "$work/pid-$n"); port=$(cat "$work/port-$n")
   before=$(cpu "$pid")
-  out=$(wrk -t"$3" -c"$4" -d"${secs}s" --latency -s "$here/scale.lua" \
+  out=$(taskset -c "$load_cpus" wrk -t"$3" -c"$4" -d"${secs}s" --latency -s "$here/scale.lua" \
     "https://127.0.0.1:$port/" -- "$access" "$mode" "$n")
   after=$(cpu "$pid")
   echo "$out" | awk -v n="$n" -v m="$mode" -v c0="$before" -v c1="$after" '
@@ -110,7 +115,7 @@ fi
 echo
 [ -n "${NO_BURST:-}" ] || echo "chest purchases (8 connections) during bursts of 100 sign-ups:"
 [ -n "${NO_BURST:-}" ] || for n in $sizes; do
-  echo "  $n accounts: $("$probe" "$(cat "$work/port-$n")" "$work/tls-$n/server-cert.pem" \
+  echo "  $n accounts: $(taskset -c "$load_cpus" "$probe" "$(cat "$work/port-$n")" "$work/tls-$n/server-cert.pem" \
     "$access" "$n" 8 100 5)"
 done
 
