@@ -11,6 +11,8 @@
 # seeder's source and the schema version, and copied for each run (the run writes
 # to its copy). MODES picks some of the loads (default all), ROUNDS=N repeats
 # them and reports medians, WORKERS and THREADS set the server's threads.
+# BACKEND=postgres runs the servers on PostgreSQL (bench/server/scale-pg.sh),
+# the database on DB_CPUS, and adds the database's CPU per request.
 # The servers run on SERVER_CPUS (default 0-4) and wrk and the probe on
 # LOAD_CPUS (default 5-8), so the load generator never takes a server's core.
 set -eu
@@ -32,9 +34,16 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/cartasfc/scale-v$schema-$(md5sum < "$here/
 mkdir -p "$cache"
 work=$(mktemp -d)
 pids=
-trap 'for p in $pids; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
 access=kAlt0
 ticks=$(getconf CLK_TCK)
+if [ "${BACKEND:-sqlite}" = postgres ]; then
+  . "$here/scale-pg.sh"
+else
+  database() { cp "$cache/$1.db" "$work/$1.db" && echo "$work/$1.db"; }
+  db_cpu() { echo 0; }
+  stop_databases() { :; }
+fi
+trap 'for p in $pids; do kill "$p" 2>/dev/null; done; wait; stop_databases; rm -rf "$work"' EXIT
 server_cpus=${SERVER_CPUS:-0-4}
 load_cpus=${LOAD_CPUS:-5-8}
 echo "load_average=$(cut -d' ' -f1-3 /proc/loadavg) servers on $server_cpus, load on $load_cpus"
@@ -43,9 +52,9 @@ for n in $sizes; do
   if [ ! -f "$cache/$n.db" ]; then
     "$seeder" "$cache/$n.tmp" "$n" && mv "$cache/$n.tmp" "$cache/$n.db"
   fi
-  cp "$cache/$n.db" "$work/$n.db"
+  db=$(database "$n")
   CARTAS_ACCESS_VALUE=$access taskset -c "$server_cpus" "$server" --port 0 --self-signed "$work/tls-$n" \
-    --database "$work/$n.db" --threads "${THREADS:-4}" --workers "${WORKERS:-128}" --log-level info \
+    --database "$db" --threads "${THREADS:-4}" --workers "${WORKERS:-128}" --log-level info \
     --max-connections-per-address 1000 --unknown-ids-per-minute 0 --new-accounts-per-hour 0 \
     2>"$work/server-$n.log" &
   pids="$pids $!"
@@ -69,24 +78,25 @@ cpu() {  # pid: user+system seconds so far
 measure() {  # size, mode, wrk threads, connections
   n=$1; mode=$2
   pid=$(cat "$work/pid-$n"); port=$(cat "$work/port-$n")
-  before=$(cpu "$pid")
+  before=$(cpu "$pid"); db0=$(db_cpu "$n")
   out=$(taskset -c "$load_cpus" wrk -t"$3" -c"$4" -d"${secs}s" --latency -s "$here/scale.lua" \
     "https://127.0.0.1:$port/" -- "$access" "$mode" "$n")
-  after=$(cpu "$pid")
-  echo "$out" | awk -v n="$n" -v m="$mode" -v c0="$before" -v c1="$after" '
+  after=$(cpu "$pid"); db1=$(db_cpu "$n")
+  echo "$out" | awk -v n="$n" -v m="$mode" -v c0="$before" -v c1="$after" -v d0="$db0" -v d1="$db1" '
     /requests in/ { reqs = $1 }
     /Requests\/sec/ { rps = $2 }
     /Non-2xx/ { bad = $5 }
     $1 == "99%" { v = $2
       if (v ~ /us$/) v = v / 1000; else if (v ~ /ms$/) v = v + 0; else if (v ~ /s$/) v = v * 1000
       p99 = v }
-    END { printf "%-9s %8s %9.0f %10.1f %9.2f %6d\n", m, n, rps, (c1 - c0) * 1e6 / reqs, p99, bad }'
+    END { printf "%-9s %8s %9.0f %10.1f %9.2f %6d %10.1f\n", m, n, rps, (c1 - c0) * 1e6 / reqs, p99, bad,
+      (d1 - d0) * 1e6 / reqs }'
 }
 
 # ROUNDS=N measures every load on every size N times, interleaved, and the
 # table below takes each figure's median: on a shared machine one round can
 # land on a busy moment.
-echo "mode      accounts     req/s  cpu_us/req   p99_ms  non2xx"
+echo "mode      accounts     req/s  cpu_us/req   p99_ms  non2xx  db_us/req"
 for round in $(seq "${ROUNDS:-1}"); do
   for mode in ${MODES:-login squad shirt table home away social chest saveshirt savesquad match signup}; do
     for n in $sizes; do
@@ -106,8 +116,10 @@ if [ "${ROUNDS:-1}" -gt 1 ]; then
   echo
   echo "medians of $ROUNDS rounds:"
   median 3 > "$work/m3"; median 4 > "$work/m4"; median 5 > "$work/m5"; median 6 > "$work/m6"
-  paste -d' ' "$work/m3" "$work/m4" "$work/m5" "$work/m6" |
-    awk '{ printf "%-9s %8s %9.0f %10.1f %9.2f %6d\n", $1, $2, $3, $6, $9, $12 }' | tee "$work/table"
+  median 7 > "$work/m7"
+  paste -d' ' "$work/m3" "$work/m4" "$work/m5" "$work/m6" "$work/m7" |
+    awk '{ printf "%-9s %8s %9.0f %10.1f %9.2f %6d %10.1f\n", $1, $2, $3, $6, $9, $12, $15 }' |
+    tee "$work/table"
 else
   cp "$work/rounds" "$work/table"
 fi
@@ -122,8 +134,8 @@ done
 first=${sizes%% *}
 last=${sizes##* }
 echo
-echo "cpu per request at $last accounts against $first:"
+echo "cpu per request (server and database) at $last accounts against $first:"
 awk -v a="$first" -v b="$last" '
-  $2 == a { base[$1] = $4 } $2 == b { top[$1] = $4; order[++k] = $1 }
+  $2 == a { base[$1] = $4 + $7 } $2 == b { top[$1] = $4 + $7; order[++k] = $1 }
   END { for (i = 1; i <= k; ++i) { m = order[i]; printf "  %-9s %.2fx\n", m, top[m] / base[m] } }
 ' "$work/table"

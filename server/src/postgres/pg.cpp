@@ -314,6 +314,13 @@ Pool::Lease Pool::acquire() {
   }
 }
 
+std::mutex& Pool::gate(std::int64_t key) {
+  std::lock_guard lock(mutex_);
+  auto& g = gates_[key];
+  if (!g) g = std::make_unique<std::mutex>();
+  return *g;
+}
+
 namespace {
 
 // Rolls back what failed; a connection that cannot even do that is dropped.
@@ -328,9 +335,10 @@ void rollback(Pool::Lease& lease) {
 
 // Session locks go with the connection, so one that cannot be released here
 // is released by dropping the connection.
-void unlockTurn(Pool::Lease& lease) {
+void unlock(Pool::Lease& lease, std::int64_t key) {
+  if (!lease.held()) return;
   try {
-    lease->exec("SELECT pg_advisory_unlock($1)", {kTurnKey});
+    lease->exec("SELECT pg_advisory_unlock($1)", {key});
   } catch (const Error&) {
     lease.discard();
   }
@@ -339,17 +347,29 @@ void unlockTurn(Pool::Lease& lease) {
 }  // namespace
 
 void transact(Pool& pool, const TxOptions& options, const std::function<void(Connection&)>& body) {
+  std::int64_t aloneKey = 0;
   for (int attempt = 1;; ++attempt) {
+    std::unique_lock<std::mutex> gate;
+    if (aloneKey) gate = std::unique_lock(pool.gate(aloneKey));
     Pool::Lease lease = pool.acquire();
     Connection& c = *lease;
     // A write that has lost twice takes the turn alone, before its snapshot
     // is taken: it waits for the writes in flight (on every server) to end,
     // holds back new ones, and so cannot lose again. When a crowd meets on
-    // one row (new accounts taking the same free place in a league) every
-    // write still ends after a few tries instead of losing again and again.
+    // one row every write still ends after a few tries instead of losing
+    // again and again.
     const bool queued = !options.readOnly && attempt > kFreeAttempts;
+    auto release = [&] {
+      if (queued) unlock(lease, kTurnKey);
+      if (aloneKey) unlock(lease, aloneKey);
+      if (lease.held()) lease->setAlone(0);
+    };
     bool committing = false;
     try {
+      if (aloneKey) {
+        c.exec("SELECT pg_advisory_lock($1)", {aloneKey});
+        c.setAlone(aloneKey);
+      }
       if (queued) c.exec("SELECT pg_advisory_lock($1)", {kTurnKey});
       // BEGIN (and the turn, held shared by every other write) travel with
       // the body's first statement.
@@ -362,6 +382,13 @@ void transact(Pool& pool, const TxOptions& options, const std::function<void(Con
         c.sendWithoutWaiting("COMMIT");
       else
         c.commit();
+    } catch (const RunAlone& r) {
+      rollback(lease);
+      release();
+      if (aloneKey) throw std::logic_error("a transaction can run alone under one key only");
+      aloneKey = r.key;
+      --attempt;  // not a race lost: it has not run yet
+      continue;
     } catch (const Error& e) {
       if (c.broken()) {
         lease.discard();
@@ -371,7 +398,7 @@ void transact(Pool& pool, const TxOptions& options, const std::function<void(Con
         continue;
       }
       rollback(lease);
-      if (queued && lease.held()) unlockTurn(lease);
+      release();
       bool lost = e.retryable() || (options.retryUniqueViolations && e.uniqueViolation());
       if (!lost || attempt >= options.attempts) throw;
       if (options.retrying) options.retrying();
@@ -379,10 +406,10 @@ void transact(Pool& pool, const TxOptions& options, const std::function<void(Con
       continue;
     } catch (...) {
       rollback(lease);
-      if (queued && lease.held()) unlockTurn(lease);
+      release();
       throw;
     }
-    if (queued) unlockTurn(lease);
+    release();
     return;
   }
 }

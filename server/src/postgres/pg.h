@@ -44,6 +44,16 @@ class CommitUnknown : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown by a transaction's body that must run alone among the bodies naming
+// the same key (new accounts, which all take the newest league's free
+// places): the transaction is rolled back and runs again holding the key,
+// taken before its snapshot, so that it starts from the previous holder's
+// commit instead of losing a race to it. Waiting for the key holds no
+// connection of the pool; the key is held across servers (an advisory lock).
+struct RunAlone {
+  std::int64_t key;
+};
+
 class Result {
  public:
   explicit Result(pg_result* r);
@@ -117,6 +127,10 @@ class Connection {
 
   bool broken() const;
 
+  // The RunAlone key this connection's transaction holds, 0 for none.
+  std::int64_t alone() const { return alone_; }
+  void setAlone(std::int64_t key) { alone_ = key; }
+
  private:
   struct Deferred {
     std::string sql;
@@ -136,6 +150,7 @@ class Connection {
   std::vector<Deferred> deferred_;
   bool unsettled_ = false;
   bool poisoned_ = false;
+  std::int64_t alone_ = 0;
   std::unordered_map<std::string, std::string> prepared_;  // sql -> statement name
 };
 
@@ -164,6 +179,8 @@ class Pool {
   };
 
   Lease acquire();
+  // Where this server's holders of a RunAlone key queue before taking it.
+  std::mutex& gate(std::int64_t key);
 
  private:
   friend class Lease;
@@ -175,6 +192,7 @@ class Pool {
   std::condition_variable freed_;
   std::vector<std::unique_ptr<Connection>> idle_;
   int open_ = 0;  // idle and leased together
+  std::unordered_map<std::int64_t, std::unique_ptr<std::mutex>> gates_;
 };
 
 enum class Isolation { kReadCommitted, kRepeatableRead, kSerializable };

@@ -174,6 +174,9 @@ CardRecord cardAt(const Result& r, int row) {
   return c;
 }
 
+// Key of the advisory lock that new accounts take in turn.
+constexpr std::int64_t kNewPlacesKey = 7370624522;
+
 // "($n+1,...,$n+k)" for one row of a multi-row VALUES list.
 std::string valuesRow(std::size_t n, int k, bool first) {
   std::string row = first ? "(" : ",(";
@@ -206,7 +209,10 @@ class Reads : public virtual StoreReader {
     return out;
   }
   std::optional<ClubRecord> oldestFreeComputerClub() override {
-    // Every new account of a crowd wants this same row: they take it in turn.
+    // Every new account of a crowd wants this same row: they take it in
+    // turn, each from a snapshot that holds the previous one's club, rather
+    // than wait for the row and then lose the race to the one before.
+    if (!lock_.empty() && c_.alone() != kNewPlacesKey) throw pg::RunAlone{kNewPlacesKey};
     Result r = c_.exec(kFreeClub + lock_);
     if (!r.rows()) return std::nullopt;
     return clubAt(r, 0);
