@@ -19,8 +19,10 @@
 # requests. The ratios are taken within a round; medians of rounds are
 # printed. Runs ./scripts/install-bench-deps first (nginx, wrk).
 #
-# PIN=1 keeps the servers on cores 0..T-1 and wrk on the others (taskset), so
-# that the load generator does not take the servers' cores.
+# PIN=1 keeps the servers on the first T cores and wrk on the others (taskset),
+# so that the load generator does not take the servers' cores. CPUS=0-8 (any
+# taskset list) limits both to those cores, the rest of the machine being
+# left to other work; without it every core is used.
 #
 # BASELINE=/path/to/an/older/cartasfc-server adds that server's /healthz and
 # squad read to every round, for a before/after in the same run.
@@ -46,7 +48,7 @@ cleanup() {
 trap cleanup EXIT
 ticks=$(getconf CLK_TCK)
 access=kAlt0
-echo "work=$work load_average=$(cut -d' ' -f1-3 /proc/loadavg) cores=$(nproc)"
+echo "work=$work load_average=$(cut -d' ' -f1-3 /proc/loadavg) cores=$(nproc) cpus=${CPUS:-all}"
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
@@ -62,10 +64,18 @@ cpu() {
 # taskset prefixes for the servers and for wrk, set per thread count.
 server_cpus=()
 wrk_cpus=()
+cores=()
+for part in $(echo "${CPUS:-0-$(($(nproc) - 1))}" | tr ',' ' '); do
+  if [[ $part == *-* ]]; then cores+=($(seq "${part%-*}" "${part#*-}")); else cores+=("$part"); fi
+done
+join() { local IFS=,; echo "$*"; }
 pin() {  # threads
-  if [ -n "${PIN:-}" ] && [ "$1" -lt "$(nproc)" ]; then
-    server_cpus=(taskset -c "0-$(($1 - 1))")
-    wrk_cpus=(taskset -c "$1-$(($(nproc) - 1))")
+  if [ -n "${PIN:-}" ] && [ "$1" -lt "${#cores[@]}" ]; then
+    server_cpus=(taskset -c "$(join "${cores[@]:0:$1}")")
+    wrk_cpus=(taskset -c "$(join "${cores[@]:$1}")")
+  elif [ -n "${CPUS:-}" ]; then
+    server_cpus=(taskset -c "$(join "${cores[@]}")")
+    wrk_cpus=(taskset -c "$(join "${cores[@]}")")
   fi
 }
 
@@ -87,9 +97,9 @@ start_server() {  # binary, name, threads: sets server_pid, server_port
   # fills the squad memory; done once a whole read run finds every squad.
   local url="https://127.0.0.1:$server_port" tries=0
   while :; do
-    wrk -t4 -c16 -d3s -s "$here/accounts.lua" "$url/" -- "$access" >/dev/null
+    "${wrk_cpus[@]}" wrk -t4 -c16 -d3s -s "$here/accounts.lua" "$url/" -- "$access" >/dev/null
     tries=$((tries + 1))
-    wrk -t4 -c16 -d1s -s "$here/squads.lua" "$url/" -- "$access" | grep -q "Non-2xx" || break
+    "${wrk_cpus[@]}" wrk -t4 -c16 -d1s -s "$here/squads.lua" "$url/" -- "$access" | grep -q "Non-2xx" || break
     [ "$tries" -lt 10 ] || { echo "$2: accounts still missing after $tries tries" >&2; exit 1; }
   done
 }
