@@ -11,6 +11,7 @@
 #include <boost/beast/ssl.hpp>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -538,7 +539,7 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
       asio::post(*srv_.workers, [self = this->shared_from_this()] {
         auto page = self->srv_.readyPage();
         asio::post(self->timer_.get_executor(), [self, page = std::move(page)]() mutable {
-          self->send(page.status, std::move(page.body));
+          self->send(page.status, page.body);
         });
       });
       return;
@@ -564,13 +565,13 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
     // request when reads wait on a database server.
     if (GameApi::isReadOnly(name) && !srv_.opt.readsOnWorkers) {
       Reply reply = run(endpoint_, query);
-      return send(reply.status, std::move(reply.body));
+      return send(reply.status, reply.body);
     }
     asio::post(*srv_.workers, [self = this->shared_from_this(), name = std::string(name),
                                query = std::string(query)] {
       Reply reply = self->run(name, query);
       asio::post(self->timer_.get_executor(), [self, reply = std::move(reply)]() mutable {
-        self->send(reply.status, std::move(reply.body));
+        self->send(reply.status, reply.body);
       });
     });
   }
@@ -584,22 +585,42 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
     }
   }
 
-  void send(int status, std::string body) {
-    res_ = {};
-    res_.result(static_cast<http::status>(status));
-    res_.version(11);
-    res_.set(http::field::content_type, "text/plain; charset=utf-8");
-    res_.set(http::field::cache_control, "no-store");
-    res_.body() = std::move(body);
-    res_.prepare_payload();
-    write();
+  // The game's replies, /healthz and the refusals: one buffer, header and
+  // body, put together here and kept from one reply to the next. Beast's
+  // serializer walks a view of every field and buffer on each write, which
+  // showed as the largest part of the server's own time on the squad read.
+  void send(int status, std::string_view body) {
+    keepAlive_ = keepAlive_ && !srv_.stopping && !srv_.readiness->isDraining();
+    status_ = status;
+    bodyBytes_ = body.size();
+    char number[24];
+    auto digits = [&number](std::size_t n) {
+      return std::string_view(number, std::to_chars(number, number + sizeof number, n).ptr);
+    };
+    out_.clear();
+    out_.append("HTTP/1.1 ").append(digits(static_cast<std::size_t>(status))).append(" ");
+    auto reason = http::obsolete_reason(static_cast<http::status>(status));
+    out_.append(reason.data(), reason.size());
+    out_.append(
+        "\r\nContent-Type: text/plain; charset=utf-8\r\nCache-Control: no-store\r\n"
+        "Content-Length: ");
+    out_.append(digits(body.size()));
+    out_.append(keepAlive_ ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
+    out_.append(body);
+    expireIn(srv_.opt.idleTimeout);
+    asio::async_write(stream_, asio::buffer(out_),
+                      [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                        self->onWrite(ec);
+                      });
   }
 
-  // Sends res_ as it stands.
+  // Sends res_ as it stands (a static file).
   void write() {
     // While draining, clients are sent to reconnect (through the balancer).
     keepAlive_ = keepAlive_ && !srv_.stopping && !srv_.readiness->isDraining();
     res_.keep_alive(keepAlive_);
+    status_ = static_cast<int>(res_.result_int());
+    bodyBytes_ = res_.body().size();
     expireIn(srv_.opt.idleTimeout);
     http::async_write(stream_, res_,
                       [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
@@ -612,13 +633,16 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
       answering_ = false;
       --home_.inFlight;
     }
+    // A file's or a large reply's buffer is not kept for the life of the connection.
+    if (!res_.body().empty()) res_ = {};
+    if (out_.capacity() > 16384) std::string().swap(out_);
     double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
             .count();
     if (auto* m = srv_.metrics.get())
-      m->request(Metrics::endpointIndex(endpoint_), res_.result_int(), ms / 1000);
+      m->request(Metrics::endpointIndex(endpoint_), status_, ms / 1000);
     if (srv_.log.enabled(LogLevel::kInfo))
-      srv_.log.request({endpoint_, static_cast<int>(res_.result_int()), ms, res_.body().size(),
+      srv_.log.request({endpoint_, status_, ms, bodyBytes_,
                         srv_.log.json() ? peer_.to_string() : std::string()});
     if (ec || !keepAlive_) return close();
     read();
@@ -663,7 +687,10 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
   bool timedOut_ = false;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;
-  http::response<http::string_body> res_;
+  http::response<http::string_body> res_;  // a static file being sent
+  std::string out_;                        // any other reply being sent
+  int status_ = 0;
+  std::size_t bodyBytes_ = 0;
   std::chrono::steady_clock::time_point started_;
   std::string endpoint_ = "-";
   bool keepAlive_ = true;
