@@ -60,7 +60,9 @@ std::int64_t Result::affected() const {
   return n && *n ? std::stoll(n) : 0;
 }
 
-Connection::Connection(const std::string& conninfo) {
+Connection::Connection(const std::string& conninfo,
+                       std::function<void(const std::string&)> onPrepare)
+    : onPrepare_(std::move(onPrepare)) {
   conn_ = PQconnectdb(conninfo.c_str());
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
     std::string msg = conn_ ? oneLine(PQerrorMessage(conn_)) : "out of memory";
@@ -101,6 +103,7 @@ const std::string& Connection::statementFor(const std::string& sql) {
   if (it == prepared_.end()) {
     std::string name = "s" + std::to_string(prepared_.size());
     check(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), "prepare");
+    if (onPrepare_) onPrepare_(sql);
     it = prepared_.emplace(sql, std::move(name)).first;
   }
   return it->second;
@@ -268,10 +271,11 @@ std::int64_t Connection::copyIn(
   return count;
 }
 
-Pool::Pool(std::string conninfo, int size) : conninfo_(std::move(conninfo)), size_(size) {
+Pool::Pool(std::string conninfo, int size, std::function<void(const std::string&)> onPrepare)
+    : conninfo_(std::move(conninfo)), size_(size), onPrepare_(std::move(onPrepare)) {
   if (size_ < 1) throw std::invalid_argument("a pool needs at least one connection");
   // Fail at start, with a clear message, rather than at the first request.
-  idle_.push_back(std::make_unique<Connection>(conninfo_));
+  idle_.push_back(std::make_unique<Connection>(conninfo_, onPrepare_));
   open_ = 1;
 }
 
@@ -305,7 +309,7 @@ Pool::Lease Pool::acquire() {
   ++open_;
   lock.unlock();
   try {
-    return Lease(*this, std::make_unique<Connection>(conninfo_));
+    return Lease(*this, std::make_unique<Connection>(conninfo_, onPrepare_));
   } catch (...) {
     lock.lock();
     --open_;

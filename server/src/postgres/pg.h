@@ -91,7 +91,10 @@ struct Param {
 class Connection {
  public:
   // `conninfo` is a libpq connection string or postgresql:// address.
-  explicit Connection(const std::string& conninfo);
+  // `onPrepare`, if given, sees the text of each statement as it is first
+  // prepared on this connection.
+  explicit Connection(const std::string& conninfo,
+                      std::function<void(const std::string&)> onPrepare = {});
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -151,13 +154,14 @@ class Connection {
   bool unsettled_ = false;
   bool poisoned_ = false;
   std::int64_t alone_ = 0;
+  std::function<void(const std::string&)> onPrepare_;
   std::unordered_map<std::string, std::string> prepared_;  // sql -> statement name
 };
 
 // Connections opened on demand up to `size`; a caller waits for a free one.
 class Pool {
  public:
-  Pool(std::string conninfo, int size);
+  Pool(std::string conninfo, int size, std::function<void(const std::string&)> onPrepare = {});
   ~Pool();
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
@@ -188,6 +192,7 @@ class Pool {
 
   std::string conninfo_;
   int size_;
+  std::function<void(const std::string&)> onPrepare_;
   std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<std::unique_ptr<Connection>> idle_;

@@ -453,7 +453,9 @@ class Writes final : public Reads, public StoreWriter {
 // and that side runs again on the winner's result.
 class PostgresStorage final : public Storage {
  public:
-  PostgresStorage(const std::string& address, int connections) : pool_(address, connections) {
+  PostgresStorage(const std::string& address, int connections,
+                  std::function<void(const std::string&)> onPrepare)
+      : pool_(address, connections, std::move(onPrepare)) {
     pg::migrate(pool_, kSchemaSteps);
   }
 
@@ -515,8 +517,9 @@ class PostgresStorage final : public Storage {
 
 static_assert(kPostgresSchemaVersion == 3, "kSchemaSteps and the version move together");
 
-std::unique_ptr<Storage> openPostgresStorage(const std::string& address, int connections) {
-  return std::make_unique<PostgresStorage>(address, connections);
+std::unique_ptr<Storage> openPostgresStorage(const std::string& address, int connections,
+                                             std::function<void(const std::string&)> onPrepare) {
+  return std::make_unique<PostgresStorage>(address, connections, std::move(onPrepare));
 }
 
 bool isPostgresSetting(std::string_view s) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,11 @@ namespace server {
 // brings its schema up to date. Several servers may share the database.
 // Throws std::runtime_error when the database cannot be reached or has a
 // newer schema than this program knows; no message holds the password.
-std::unique_ptr<Storage> openPostgresStorage(const std::string& address, int connections);
+// `onPrepare`, if given, sees each statement's text as a connection first
+// prepares it (the query-plan test lists them so).
+std::unique_ptr<Storage> openPostgresStorage(
+    const std::string& address, int connections,
+    std::function<void(const std::string&)> onPrepare = {});
 
 constexpr int kPostgresSchemaVersion = 3;
 
