@@ -60,11 +60,12 @@ struct Sample {
   Clock::time_point start, end;
 };
 
-double p99(std::vector<double> v) {
+double quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<std::size_t>(v.size() * 0.99))];
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(v.size() * q))];
 }
+double p99(const std::vector<double> &v) { return quantile(v, 0.99); }
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -179,10 +180,13 @@ int main(int argc, char **argv) try {
   std::printf(
       "writes_outside=%zu p99_outside_ms=%.2f writes_during=%zu "
       "p99_during_ms=%.2f ratio=%.2f "
-      "burst_median_ms=%.1f signups_per_s_in_burst=%.0f failures=%d\n",
+      "burst_median_ms=%.1f signups_per_s_in_burst=%.0f failures=%d "
+      "p50_outside_ms=%.2f p50_during_ms=%.2f p90_outside_ms=%.2f p90_during_ms=%.2f "
+      "max_during_ms=%.2f\n",
       outside.size(), p99(outside), during.size(), p99(during),
       p99(outside) > 0 ? p99(during) / p99(outside) : 0.0, median, signups * 1000.0 / median,
-      failures.load());
+      failures.load(), quantile(outside, 0.5), quantile(during, 0.5), quantile(outside, 0.9),
+      quantile(during, 0.9), quantile(during, 1.0));
   return 0;
 } catch (const std::exception &e) {
   std::cerr << "server_burst_probe: " << e.what() << "\n";

@@ -15,6 +15,7 @@
 # the database on DB_CPUS, and adds the database's CPU per request.
 # The servers run on SERVER_CPUS (default 0-4) and wrk and the probe on
 # LOAD_CPUS (default 5-8), so the load generator never takes a server's core.
+# KEEP=1 keeps the work folder (databases, server logs).
 set -eu
 build=${1:?usage: scale.sh BUILD_DIR [SECONDS] [SIZES]}
 secs=${2:-5}
@@ -39,11 +40,14 @@ ticks=$(getconf CLK_TCK)
 if [ "${BACKEND:-sqlite}" = postgres ]; then
   . "$here/scale-pg.sh"
 else
-  database() { cp "$cache/$1.db" "$work/$1.db" && echo "$work/$1.db"; }
+  # On the disk before the server starts: otherwise its first checkpoint's
+  # flush carries the copy's gigabytes and stalls every commit behind it.
+  database() { cp "$cache/$1.db" "$work/$1.db" && sync "$work/$1.db" && echo "$work/$1.db"; }
   db_cpu() { echo 0; }
   stop_databases() { :; }
 fi
-trap 'for p in $pids; do kill "$p" 2>/dev/null; done; wait; stop_databases; rm -rf "$work"' EXIT
+trap 'for p in $pids; do kill "$p" 2>/dev/null; done; wait; stop_databases
+  [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"' EXIT
 server_cpus=${SERVER_CPUS:-0-4}
 load_cpus=${LOAD_CPUS:-5-8}
 echo "load_average=$(cut -d' ' -f1-3 /proc/loadavg) servers on $server_cpus, load on $load_cpus"

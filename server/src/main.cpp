@@ -66,7 +66,9 @@ variable shown; a flag wins over the environment.
                         moves players away first (CARTAS_DRAIN_SECONDS, default 0)
   --threads N           network threads (CARTAS_THREADS, default 4)
   --workers N           threads for write requests, which mostly wait for a
-                        shared disk flush (CARTAS_WORKERS, default 32)
+                        shared disk flush; more than sign-ups arriving at once,
+                        or other writes wait for a thread (CARTAS_WORKERS,
+                        default 128)
   --max-connections N   open connections at most (CARTAS_MAX_CONNECTIONS, default 4096;
                         lowered to what the open-file limit allows)
   --max-connections-per-address N
@@ -200,7 +202,7 @@ int main(int argc, char** argv) {
     }
   }
   o.ioThreads = static_cast<int>(number("--threads", get("--threads").value_or("4"), 1, 64));
-  o.workerThreads = static_cast<int>(number("--workers", get("--workers").value_or("32"), 1, 256));
+  o.workerThreads = static_cast<int>(number("--workers", get("--workers").value_or("128"), 1, 256));
   o.maxConnections = static_cast<std::size_t>(
       number("--max-connections", get("--max-connections").value_or("4096"), 1, 1000000));
   o.maxConnectionsPerClient = static_cast<std::size_t>(

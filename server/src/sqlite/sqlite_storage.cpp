@@ -892,18 +892,22 @@ class SqliteStorage final : public Storage {
   // One writer thread commits the queued jobs in batches: one fsync covers
   // every job of the batch, and each job runs in its own savepoint so a
   // failing job leaves the others intact. Short jobs go first. Bulk jobs
-  // fill the rest of a batch, but once a batch holding short jobs has spent
-  // kBulkShare on bulk ones it commits, so a short write waits behind about
-  // that much bulk work however many bulk jobs are queued. Each batch takes
-  // at least one bulk job, so they are never starved.
+  // fill the rest of a batch, but from the moment a short job joins it the
+  // batch takes bulk ones for kBulkShare only, then commits: a short write
+  // waits behind about that much bulk work (plus the one bulk job running)
+  // however many are queued. Counted from the short job's arrival in the
+  // batch rather than from the first bulk job, because short writers come
+  // back as soon as they are answered and so join nearly every batch: each
+  // batch's bulk work is what they wait for. Each batch takes at least one
+  // bulk job, so they are never starved.
   static constexpr std::size_t kMaxBatch = 128;
-  static constexpr auto kBulkShare = std::chrono::milliseconds(5);
+  static constexpr auto kBulkShare = std::chrono::milliseconds(2);
 
   struct Batch {
     std::vector<Job*> jobs;
     bool hasShort = false;
     bool hasBulk = false;
-    std::chrono::steady_clock::time_point bulkBegan;
+    std::chrono::steady_clock::time_point shortJoined;
   };
 
   // The batch's next job, or nullptr when the batch should commit.
@@ -914,13 +918,13 @@ class SqliteStorage final : public Storage {
     if (!short_.empty()) {
       job = short_.front();
       short_.pop_front();
+      if (!b.hasShort) b.shortJoined = std::chrono::steady_clock::now();
       b.hasShort = true;
     } else if (!bulk_.empty()) {
-      auto now = std::chrono::steady_clock::now();
-      if (b.hasBulk && b.hasShort && now - b.bulkBegan >= kBulkShare) return nullptr;
+      if (b.hasBulk && b.hasShort && std::chrono::steady_clock::now() - b.shortJoined >= kBulkShare)
+        return nullptr;
       job = bulk_.front();
       bulk_.pop_front();
-      if (!b.hasBulk) b.bulkBegan = now;
       b.hasBulk = true;
     }
     if (job) b.jobs.push_back(job);
@@ -993,6 +997,23 @@ class SqliteStorage final : public Storage {
   // passive checkpoint never blocks readers or the writer.
   void checkpointLoop() {
     Db db(path_, false, observer_);
+    // A passive checkpoint flushes the file only when it reaches the end of
+    // the log, which under steady reads and writes is rare: the pages it
+    // copied meanwhile pile up in the page cache, and the flush that finally
+    // comes carries hundreds of megabytes and stalls every commit's flush of
+    // the log behind it for up to a second. Each pass starts the writing of
+    // what it copied, so no flush is large. (Pages of committed transactions
+    // only: the log keeps them until a flushed checkpoint, so writing them
+    // early changes nothing a crash could see.)
+    int file = path_.rfind("file:", 0) == 0 || path_ == ":memory:"
+                   ? -1
+                   : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    struct Closer {
+      int fd;
+      ~Closer() {
+        if (fd >= 0) ::close(fd);
+      }
+    } closer{file};
     std::unique_lock lock(mutex_);
     for (;;) {
       checkpointWake_.wait(lock, [this] { return stopping_ || committed_; });
@@ -1004,6 +1025,9 @@ class SqliteStorage final : public Storage {
       } catch (const std::exception&) {
         // Tried again after the next commit.
       }
+#ifdef __linux__
+      if (file >= 0) ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
       lock.lock();
       // One checkpoint covers every commit of the pause.
       checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; });
