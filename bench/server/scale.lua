@@ -1,5 +1,7 @@
 -- One endpoint (or one short flow) against a seeded database, over random
--- accounts among the seeded ones: wrk ... -s scale.lua URL -- ACCESS MODE ACCOUNTS
+-- accounts among the seeded ones: wrk ... -s scale.lua URL -- ACCESS MODE ACCOUNTS [ACTIVE]
+-- ACTIVE > 0 draws from that many accounts only, spread evenly over the
+-- seeded ones (the same number of players at play whatever the game's size).
 -- Modes that read one reply to build the next request (match, savesquad)
 -- need one connection per wrk thread (-c equal to -t).
 local base = 700000000000
@@ -14,6 +16,8 @@ function init(args)
   access = args[1]
   mode = args[2]
   accounts = tonumber(args[3])
+  active = tonumber(args[4] or "0")
+  if active <= 0 or active > accounts then active = accounts end
   math.randomseed(os.time() * 100 + tid)
   counter = 0
   step = 0
@@ -24,7 +28,7 @@ local function get(endpoint, query)
 end
 
 local function someone()
-  return base + math.random(1, accounts)
+  return base + 1 + math.floor(math.random(0, active - 1) * accounts / active)
 end
 
 local function fields(body)

@@ -15,7 +15,8 @@
 # the database on DB_CPUS, and adds the database's CPU per request.
 # The servers run on SERVER_CPUS (default 0-4) and wrk and the probe on
 # LOAD_CPUS (default 5-8), so the load generator never takes a server's core.
-# KEEP=1 keeps the work folder (databases, server logs).
+# KEEP=1 keeps the work folder (databases, server logs). ACTIVE=N draws the
+# loads' accounts from N of them only, spread over the whole file.
 set -eu
 build=${1:?usage: scale.sh BUILD_DIR [SECONDS] [SIZES]}
 secs=${2:-5}
@@ -84,7 +85,7 @@ measure() {  # size, mode, wrk threads, connections
   pid=$(cat "$work/pid-$n"); port=$(cat "$work/port-$n")
   before=$(cpu "$pid"); db0=$(db_cpu "$n")
   out=$(taskset -c "$load_cpus" wrk -t"$3" -c"$4" -d"${secs}s" --latency -s "$here/scale.lua" \
-    "https://127.0.0.1:$port/" -- "$access" "$mode" "$n")
+    "https://127.0.0.1:$port/" -- "$access" "$mode" "$n" "${ACTIVE:-0}")
   after=$(cpu "$pid"); db1=$(db_cpu "$n")
   echo "$out" | awk -v n="$n" -v m="$mode" -v c0="$before" -v c1="$after" -v d0="$db0" -v d1="$db1" '
     /requests in/ { reqs = $1 }
