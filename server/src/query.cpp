@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include <openssl/crypto.h>
-#include <openssl/sha.h>
 #include <unicode/uchar.h>
 
 #include <string>
@@ -113,16 +111,16 @@ std::optional<std::string> cleanClubName(std::string_view s) {
   return out;
 }
 
-AccessCheck::AccessCheck(std::string_view expected) : configured_(!expected.empty()) {
-  SHA256(reinterpret_cast<const unsigned char*>(expected.data()), expected.size(),
-         expected_.data());
-}
-
 bool AccessCheck::matches(std::string_view given) const {
-  // Comparing digests keeps the time independent of both content and length.
-  std::array<unsigned char, SHA256_DIGEST_LENGTH> digest;
-  SHA256(reinterpret_cast<const unsigned char*>(given.data()), given.size(), digest.data());
-  return CRYPTO_memcmp(digest.data(), expected_.data(), digest.size()) == 0 && configured_;
+  // Every byte given is compared, whatever it holds and however long the
+  // configured value is, so the time depends only on the length given, which
+  // the client knows already. (A digest of each given value did the same, but
+  // OpenSSL looks its algorithm up on every call, under a lock all threads share.)
+  if (expected_.empty()) return false;
+  unsigned diff = given.size() != expected_.size() ? 1 : 0;
+  for (std::size_t i = 0; i < given.size(); ++i)
+    diff |= static_cast<unsigned char>(given[i] ^ expected_[i % expected_.size()]);
+  return diff == 0;
 }
 
 TypedQuery::TypedQuery(const protocol::Endpoint& e, std::map<std::string, std::string> params)

@@ -33,12 +33,11 @@ std::optional<std::string> cleanClubName(std::string_view text);
 // of where, and whether, they differ.
 class AccessCheck {
  public:
-  explicit AccessCheck(std::string_view expected);
+  explicit AccessCheck(std::string_view expected) : expected_(expected) {}
   bool matches(std::string_view given) const;
 
  private:
-  std::array<unsigned char, 32> expected_{};
-  bool configured_ = false;
+  std::string expected_;  // empty: nothing matches
 };
 
 // A query held to its endpoint's keys: each key once, no other key, every
