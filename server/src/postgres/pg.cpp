@@ -318,13 +318,6 @@ Pool::Lease Pool::acquire() {
   }
 }
 
-std::mutex& Pool::gate(std::int64_t key) {
-  std::lock_guard lock(mutex_);
-  auto& g = gates_[key];
-  if (!g) g = std::make_unique<std::mutex>();
-  return *g;
-}
-
 namespace {
 
 // Rolls back what failed; a connection that cannot even do that is dropped.

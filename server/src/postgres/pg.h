@@ -45,11 +45,11 @@ class CommitUnknown : public std::runtime_error {
 };
 
 // Thrown by a transaction's body that must run alone among the bodies naming
-// the same key (new accounts, which all take the newest league's free
-// places): the transaction is rolled back and runs again holding the key,
-// taken before its snapshot, so that it starts from the previous holder's
-// commit instead of losing a race to it. Waiting for the key holds no
-// connection of the pool; the key is held across servers (an advisory lock).
+// the same key (new accounts taking the free places of one league): the
+// transaction is rolled back and runs again holding the key, taken before
+// its snapshot, so that it starts from the previous holder's commit instead
+// of losing a race to it. Waiting for the key holds no connection of the
+// pool; the key is held across servers (an advisory lock).
 struct RunAlone {
   std::int64_t key;
 };
@@ -183,8 +183,9 @@ class Pool {
   };
 
   Lease acquire();
-  // Where this server's holders of a RunAlone key queue before taking it.
-  std::mutex& gate(std::int64_t key);
+  // Where this server's holders of a RunAlone key queue before taking it
+  // (keys share a few gates).
+  std::mutex& gate(std::int64_t key) { return gates_[static_cast<std::uint64_t>(key) % kGates]; }
 
  private:
   friend class Lease;
@@ -197,7 +198,8 @@ class Pool {
   std::condition_variable freed_;
   std::vector<std::unique_ptr<Connection>> idle_;
   int open_ = 0;  // idle and leased together
-  std::unordered_map<std::int64_t, std::unique_ptr<std::mutex>> gates_;
+  static constexpr std::size_t kGates = 64;
+  std::mutex gates_[kGates];
 };
 
 enum class Isolation { kReadCommitted, kRepeatableRead, kSerializable };

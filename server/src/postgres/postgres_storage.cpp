@@ -113,6 +113,18 @@ const std::string kClubsInLeague =
 const std::string kFreeClub = with(kClubColumns,
                                    " FROM clubs WHERE player_id IS NULL AND NOT engaged "
                                    "ORDER BY league_id, id LIMIT 1");
+// New accounts take the free places of one league one after the other,
+// each holding the league's key (its id above this base).
+constexpr std::int64_t kLeagueKeys = std::int64_t{0x7c0} << 40;
+// The oldest free place in a league no new account is being placed in.
+const std::string kFreeClubNobodyTakes =
+    with(kClubColumns,
+         " FROM clubs WHERE player_id IS NULL AND NOT engaged"
+         " AND pg_try_advisory_lock($1 + league_id) AND pg_advisory_unlock($1 + league_id)"
+         " ORDER BY league_id, id LIMIT 1");
+const std::string kFreeClubInLeague = with(kClubColumns,
+                                           " FROM clubs WHERE player_id IS NULL AND NOT engaged "
+                                           "AND league_id = $1 ORDER BY id LIMIT 1 FOR UPDATE");
 const std::string kCardsOf = with(kCardColumns, " FROM cards WHERE club_id = $1 ORDER BY id");
 const std::string kOpenMatch =
     with(kMatchColumns, " FROM matches WHERE player_club = $1 AND status = 0");
@@ -174,9 +186,6 @@ CardRecord cardAt(const Result& r, int row) {
   return c;
 }
 
-// Key of the advisory lock that new accounts take in turn.
-constexpr std::int64_t kNewPlacesKey = 7370624522;
-
 // "($n+1,...,$n+k)" for one row of a multi-row VALUES list.
 std::string valuesRow(std::size_t n, int k, bool first) {
   std::string row = first ? "(" : ",(";
@@ -209,14 +218,33 @@ class Reads : public virtual StoreReader {
     return out;
   }
   std::optional<ClubRecord> oldestFreeComputerClub() override {
-    // Every new account of a crowd wants this same row: they take it in
-    // turn, each from a snapshot that holds the previous one's club, rather
-    // than wait for the row and then lose the race to the one before.
-    if (!lock_.empty() && c_.alone() != kNewPlacesKey) throw pg::RunAlone{kNewPlacesKey};
-    Result r = c_.exec(kFreeClub + lock_);
+    if (!lock_.empty()) return placeForNewAccount();
+    Result r = c_.exec(kFreeClub);
     if (!r.rows()) return std::nullopt;
     return clubAt(r, 0);
   }
+  // New accounts arriving together would all want the same row, the oldest
+  // free place, and each would lose the race to the one before. Instead
+  // each takes a league where no other is being placed (every new account
+  // of a league reads the names its clubs have taken, and they must not
+  // meet) and runs again holding that league's key, from a snapshot that
+  // holds the previous new account there. When every league with free
+  // places has a new account being placed in it, a new league is opened,
+  // as when there are no free places: arrivals at once fill several leagues
+  // side by side, each league's places still taken in order, none
+  // overfilled.
+  std::optional<ClubRecord> placeForNewAccount() {
+    std::int64_t held = c_.alone();
+    if (held) {
+      Result r = c_.exec(kFreeClubInLeague, {held - kLeagueKeys});
+      if (!r.rows()) return std::nullopt;
+      return clubAt(r, 0);
+    }
+    Result r = c_.exec(kFreeClubNobodyTakes, {kLeagueKeys});
+    if (!r.rows()) return std::nullopt;
+    throw pg::RunAlone{kLeagueKeys + clubAt(r, 0).league};
+  }
+
   std::vector<CardRecord> cards(std::int64_t clubId) override {
     Result r = c_.exec(kCardsOf, {clubId});
     std::vector<CardRecord> out;
