@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "cartas/server/game_service.h"
 #include "cartas/server/postgres_storage.h"
 #include "pg_cluster.h"
 
@@ -118,6 +120,36 @@ TEST(PostgresStorage, ReportsCommitsRacesLostAndItsOwnFailuresButNotTheWorks) {
   EXPECT_EQ(events.failures.load(), 1);
   EXPECT_EQ(events.commits.load(), 160);
   s->setEvents(nullptr);
+}
+
+TEST(PostgresStorage, NewAccountsArrivingTogetherLoseNoRaceToEachOther) {
+  // They would all want the oldest free place; each is placed from a
+  // snapshot that already holds the accounts placed before it in that
+  // league, so none has to run again (a lost race holds a connection, and
+  // after two the write takes the turn from every other player's writes).
+  ScratchDatabase db;
+  auto s = openPostgresStorage(db.url(), 8);
+  Rules rules(5);
+  GameService game(*s, rules, [] { return std::int64_t{1'800'000'000'000}; });
+  for (int i = 0; i < 2 * kLeagueSize; ++i) game.identity(std::to_string(100 + i));
+  Counted events;
+  s->setEvents(&events);
+  constexpr int kPlayers = 24;
+  std::latch start(kPlayers);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kPlayers; ++i)
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      game.identity(std::to_string(5000 + i));
+    });
+  for (auto& t : threads) t.join();
+  s->setEvents(nullptr);
+  EXPECT_EQ(events.commits.load(), kPlayers);
+  EXPECT_EQ(events.retries.load(), 0);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM clubs WHERE player_id::bigint >= 5000"),
+            std::to_string(kPlayers));
+  EXPECT_EQ(db.scalar("SELECT max(n) FROM (SELECT count(*) n FROM clubs GROUP BY league_id) l"),
+            std::to_string(kLeagueSize));
 }
 
 }  // namespace
