@@ -1,5 +1,7 @@
 #include "squad_replies.h"
 
+#include <iterator>
+
 namespace server {
 
 std::string SquadReplies::body(
@@ -10,7 +12,9 @@ std::string SquadReplies::body(
     std::lock_guard lock(s.mutex);
     auto it = s.byPlayer.find(playerId);
     if (it != s.byPlayer.end() && it->second->squad == squad) {
-      s.order.splice(s.order.begin(), s.order, it->second);
+      // Only marked: moving the entry to the front on every read touched
+      // its neighbours' memory too, which showed in the profile.
+      it->second->used = true;
       return it->second->body;
     }
   }
@@ -26,14 +30,20 @@ std::string SquadReplies::body(
     // stays with the squad it was made from.
     it->second->squad = squad;
     it->second->body = made;
-    s.order.splice(s.order.begin(), s.order, it->second);
+    it->second->used = true;
     return made;
   }
   if (s.order.size() >= kPerShard) {
+    // The oldest entry not read since it last came round goes; those read
+    // meanwhile get another round.
+    while (s.order.back().used) {
+      s.order.back().used = false;
+      s.order.splice(s.order.begin(), s.order, std::prev(s.order.end()));
+    }
     s.byPlayer.erase(s.order.back().playerId);
     s.order.pop_back();
   }
-  s.order.push_front({playerId, squad, made});
+  s.order.push_front({playerId, squad, made, false});
   s.byPlayer.emplace(playerId, s.order.begin());
   return made;
 }

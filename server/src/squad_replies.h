@@ -7,8 +7,9 @@
 // and is never used for another: each entry holds its squad, whose address
 // therefore cannot be reused by a newer one while the entry lives.
 //
-// Split in shards by player, each with its own lock and its own
-// least-recently-used order, like the squad memory it sits on.
+// Split in shards by player, each with its own lock; a full shard lets go of
+// its oldest entry not read since it last came round (a clock, so a read
+// only marks its entry).
 
 #include <array>
 #include <cstddef>
@@ -38,10 +39,11 @@ class SquadReplies {
     std::string playerId;
     Squad squad;
     std::string body;
+    bool used = false;  // read since it last came round
   };
   struct Shard {
     std::mutex mutex;
-    std::list<Entry> order;  // most recently used first
+    std::list<Entry> order;  // newest (or latest spared) first
     std::unordered_map<std::string, std::list<Entry>::iterator> byPlayer;
   };
   Shard& shardOf(const std::string& playerId) {
