@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct pg_conn;
@@ -49,9 +50,12 @@ class CommitUnknown : public std::runtime_error {
 // transaction is rolled back and runs again holding the key, taken before
 // its snapshot, so that it starts from the previous holder's commit instead
 // of losing a race to it. Waiting for the key holds no connection of the
-// pool; the key is held across servers (an advisory lock).
+// pool; the key is held across servers (an advisory lock). `held`: the
+// body's connection took the key already (a session advisory lock, which
+// outlives the rollback), and the transaction runs again on it.
 struct RunAlone {
   std::int64_t key;
+  bool held = false;
 };
 
 class Result {
@@ -169,7 +173,8 @@ class Pool {
   class Lease {
    public:
     Lease(Pool& pool, std::unique_ptr<Connection> c) : pool_(&pool), c_(std::move(c)) {}
-    Lease(Lease&& other) noexcept = default;
+    Lease(Lease&& other) noexcept
+        : pool_(std::exchange(other.pool_, nullptr)), c_(std::move(other.c_)) {}
     ~Lease();
     Connection& operator*() { return *c_; }
     Connection* operator->() { return c_.get(); }

@@ -116,12 +116,13 @@ const std::string kFreeClub = with(kClubColumns,
 // New accounts take the free places of one league one after the other,
 // each holding the league's key (its id above this base).
 constexpr std::int64_t kLeagueKeys = std::int64_t{0x7c0} << 40;
-// The oldest free place in a league no new account is being placed in.
-const std::string kFreeClubNobodyTakes =
-    with(kClubColumns,
-         " FROM clubs WHERE player_id IS NULL AND NOT engaged"
-         " AND pg_try_advisory_lock($1 + league_id) AND pg_advisory_unlock($1 + league_id)"
-         " ORDER BY league_id, id LIMIT 1");
+// The oldest league with free places whose key this connection can take,
+// taken. The candidates are made first, so the lock is tried on them one
+// by one in order and no further than the first taken, whatever the plan.
+const std::string kLeagueNobodyFills =
+    "WITH candidates AS MATERIALIZED (SELECT DISTINCT league_id FROM clubs "
+    "WHERE player_id IS NULL AND NOT engaged ORDER BY league_id LIMIT 32) "
+    "SELECT league_id FROM candidates WHERE pg_try_advisory_lock($1 + league_id) LIMIT 1";
 const std::string kFreeClubInLeague = with(kClubColumns,
                                            " FROM clubs WHERE player_id IS NULL AND NOT engaged "
                                            "AND league_id = $1 ORDER BY id LIMIT 1 FOR UPDATE");
@@ -240,9 +241,9 @@ class Reads : public virtual StoreReader {
       if (!r.rows()) return std::nullopt;
       return clubAt(r, 0);
     }
-    Result r = c_.exec(kFreeClubNobodyTakes, {kLeagueKeys});
+    Result r = c_.exec(kLeagueNobodyFills, {kLeagueKeys});
     if (!r.rows()) return std::nullopt;
-    throw pg::RunAlone{kLeagueKeys + clubAt(r, 0).league};
+    throw pg::RunAlone{kLeagueKeys + r.i64(0, 0), true};
   }
 
   std::vector<CardRecord> cards(std::int64_t clubId) override {
