@@ -3,6 +3,15 @@
 #include <iterator>
 
 namespace server {
+namespace {
+
+// Whether `kept` was taken from `squad` itself (once expired it never is:
+// `squad` is alive).
+bool same(const std::weak_ptr<const std::vector<CardRecord>>& kept, const Squad& squad) {
+  return !kept.owner_before(squad) && !squad.owner_before(kept);
+}
+
+}  // namespace
 
 std::string SquadReplies::body(
     const std::string& playerId, const Squad& squad,
@@ -11,7 +20,7 @@ std::string SquadReplies::body(
   {
     std::lock_guard lock(s.mutex);
     auto it = s.byPlayer.find(playerId);
-    if (it != s.byPlayer.end() && it->second->squad == squad) {
+    if (it != s.byPlayer.end() && same(it->second->squad, squad)) {
       // Only marked: moving the entry to the front on every read touched
       // its neighbours' memory too, which showed in the profile.
       it->second->used = true;

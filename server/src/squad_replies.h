@@ -4,8 +4,10 @@
 // same squad. A squad storage hands out is never changed; a write that
 // changes it makes storage hand out a new object. So a body made from an
 // object is that squad's reply for as long as storage hands out that object,
-// and is never used for another: each entry holds its squad, whose address
-// therefore cannot be reused by a newer one while the entry lives.
+// and is never used for another: each entry holds a weak reference to its
+// squad and compares by that reference's owner, which no newer squad can
+// share while the entry lives; the old squad's cards are freed all the same
+// once storage lets go of it.
 //
 // Split in shards by player, each with its own lock; a full shard lets go of
 // its oldest entry not read since it last came round (a clock, so a read
@@ -15,6 +17,7 @@
 #include <cstddef>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -37,7 +40,7 @@ class SquadReplies {
  private:
   struct Entry {
     std::string playerId;
-    Squad squad;
+    std::weak_ptr<const std::vector<CardRecord>> squad;
     std::string body;
     bool used = false;  // read since it last came round
   };
