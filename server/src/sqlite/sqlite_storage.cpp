@@ -892,14 +892,13 @@ class SqliteStorage final : public Storage {
   // One writer thread commits the queued jobs in batches: one fsync covers
   // every job of the batch, and each job runs in its own savepoint so a
   // failing job leaves the others intact. Short jobs go first. Bulk jobs
-  // fill the rest of a batch, but from the moment a short job joins it the
-  // batch takes bulk ones for kBulkShare only, then commits: a short write
-  // waits behind about that much bulk work (plus the one bulk job running)
-  // however many are queued. Counted from the short job's arrival in the
-  // batch rather than from the first bulk job, because short writers come
-  // back as soon as they are answered and so join nearly every batch: each
-  // batch's bulk work is what they wait for. Each batch takes at least one
-  // bulk job, so they are never starved.
+  // fill the rest of a batch, but once a batch holding short jobs has spent
+  // kBulkShare on bulk ones it commits, so a short write waits behind at
+  // most that much bulk work (plus the one bulk job running) however many
+  // are queued. Short writers come back as soon as they are answered and so
+  // join nearly every batch: the share is what each of them waits, and is
+  // kept small. Each batch takes at least one bulk job, so they are never
+  // starved.
   static constexpr std::size_t kMaxBatch = 128;
   static constexpr auto kBulkShare = std::chrono::milliseconds(2);
 
@@ -907,7 +906,7 @@ class SqliteStorage final : public Storage {
     std::vector<Job*> jobs;
     bool hasShort = false;
     bool hasBulk = false;
-    std::chrono::steady_clock::time_point shortJoined;
+    std::chrono::steady_clock::time_point bulkBegan;
   };
 
   // The batch's next job, or nullptr when the batch should commit.
@@ -918,13 +917,13 @@ class SqliteStorage final : public Storage {
     if (!short_.empty()) {
       job = short_.front();
       short_.pop_front();
-      if (!b.hasShort) b.shortJoined = std::chrono::steady_clock::now();
       b.hasShort = true;
     } else if (!bulk_.empty()) {
-      if (b.hasBulk && b.hasShort && std::chrono::steady_clock::now() - b.shortJoined >= kBulkShare)
-        return nullptr;
+      auto now = std::chrono::steady_clock::now();
+      if (b.hasBulk && b.hasShort && now - b.bulkBegan >= kBulkShare) return nullptr;
       job = bulk_.front();
       bulk_.pop_front();
+      if (!b.hasBulk) b.bulkBegan = now;
       b.hasBulk = true;
     }
     if (job) b.jobs.push_back(job);
