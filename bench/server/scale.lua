@@ -49,7 +49,11 @@ function request()
     counter = counter + 1
     return get("crearIdentidad", "idJugador=" .. (800000000000 + tid * 10000000 + counter))
   elseif mode == "social" then
-    return get("comprobarFacebook", "idJugador=" .. someone() .. "&idJugadorFB=" .. someone())
+    -- Friends who do not play yet: a seeded player named here would be paid
+    -- the social bonus at their next login, turning the login load that
+    -- follows (in the next round) into writes.
+    return get("comprobarFacebook", "idJugador=" .. someone() .. "&idJugadorFB=" ..
+               (600000000000 + math.random(1, 99999999)))
   elseif mode == "chest" then
     return get("cofre2", "idJugador=" .. someone() .. "&min=10&max=15&precio=" .. math.random(1, 999999999))
   elseif mode == "saveshirt" then
