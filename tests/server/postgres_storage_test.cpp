@@ -124,10 +124,9 @@ TEST(PostgresStorage, ReportsCommitsRacesLostAndItsOwnFailuresButNotTheWorks) {
 
 TEST(PostgresStorage, NewAccountsArrivingTogetherLoseNoRaceToEachOther) {
   // They would all want the oldest free place; each is placed from a
-  // snapshot that already holds the accounts placed before it in that
-  // league, so they do not run again and again (a lost race holds a
-  // connection, and after two the write takes the turn from every other
-  // player's writes).
+  // snapshot that already holds the accounts placed before it, so none has
+  // to run again (a lost race holds a connection, and after two the write
+  // takes the turn from every other player's writes).
   ScratchDatabase db;
   auto s = openPostgresStorage(db.url(), 8);
   Rules rules(5);
@@ -147,9 +146,7 @@ TEST(PostgresStorage, NewAccountsArrivingTogetherLoseNoRaceToEachOther) {
   for (auto& t : threads) t.join();
   s->setEvents(nullptr);
   EXPECT_EQ(events.commits.load(), kPlayers);
-  // Only an account whose league filled while it waited takes the oldest
-  // place elsewhere without that league's turn, and may lose it once.
-  EXPECT_LT(events.retries.load(), kPlayers / 4);
+  EXPECT_EQ(events.retries.load(), 0);
   EXPECT_EQ(db.scalar("SELECT count(*) FROM clubs WHERE player_id::bigint >= 5000"),
             std::to_string(kPlayers));
   EXPECT_EQ(db.scalar("SELECT max(n) FROM (SELECT count(*) n FROM clubs GROUP BY league_id) l"),

@@ -345,13 +345,10 @@ void unlock(Pool::Lease& lease, std::int64_t key) {
 
 void transact(Pool& pool, const TxOptions& options, const std::function<void(Connection&)>& body) {
   std::int64_t aloneKey = 0;
-  std::optional<Pool::Lease> kept;  // a connection that holds aloneKey already
   for (int attempt = 1;; ++attempt) {
-    const bool keyHeld = kept.has_value();
     std::unique_lock<std::mutex> gate;
-    if (aloneKey && !keyHeld) gate = std::unique_lock(pool.gate(aloneKey));
-    Pool::Lease lease = keyHeld ? std::move(*kept) : pool.acquire();
-    kept.reset();
+    if (aloneKey) gate = std::unique_lock(pool.gate(aloneKey));
+    Pool::Lease lease = pool.acquire();
     Connection& c = *lease;
     // A write that has lost twice takes the turn alone, before its snapshot
     // is taken: it waits for the writes in flight (on every server) to end,
@@ -367,7 +364,7 @@ void transact(Pool& pool, const TxOptions& options, const std::function<void(Con
     bool committing = false;
     try {
       if (aloneKey) {
-        if (!keyHeld) c.exec("SELECT pg_advisory_lock($1)", {aloneKey});
+        c.exec("SELECT pg_advisory_lock($1)", {aloneKey});
         c.setAlone(aloneKey);
       }
       if (queued) c.exec("SELECT pg_advisory_lock($1)", {kTurnKey});
@@ -387,8 +384,6 @@ void transact(Pool& pool, const TxOptions& options, const std::function<void(Con
       release();
       if (aloneKey) throw std::logic_error("a transaction can run alone under one key only");
       aloneKey = r.key;
-      // A connection that broke took its session locks with it.
-      if (r.held && lease.held()) kept.emplace(std::move(lease));
       --attempt;  // not a race lost: it has not run yet
       continue;
     } catch (const Error& e) {

@@ -46,16 +46,13 @@ class CommitUnknown : public std::runtime_error {
 };
 
 // Thrown by a transaction's body that must run alone among the bodies naming
-// the same key (new accounts taking the free places of one league): the
+// the same key (new accounts taking the free places of the leagues): the
 // transaction is rolled back and runs again holding the key, taken before
 // its snapshot, so that it starts from the previous holder's commit instead
 // of losing a race to it. Waiting for the key holds no connection of the
-// pool; the key is held across servers (an advisory lock). `held`: the
-// body's connection took the key already (a session advisory lock, which
-// outlives the rollback), and the transaction runs again on it.
+// pool; the key is held across servers (an advisory lock).
 struct RunAlone {
   std::int64_t key;
-  bool held = false;
 };
 
 class Result {

@@ -113,21 +113,8 @@ const std::string kClubsInLeague =
 const std::string kFreeClub = with(kClubColumns,
                                    " FROM clubs WHERE player_id IS NULL AND NOT engaged "
                                    "ORDER BY league_id, id LIMIT 1");
-// New accounts take the free places of one league one after the other,
-// each holding the league's key (its id above this base).
-constexpr std::int64_t kLeagueKeys = std::int64_t{0x7c0} << 40;
-// The oldest league with free places whose key this connection can take,
-// taken; and the oldest league with free places. The candidates are made
-// first, so the lock is tried on them one by one in order and no further
-// than the first taken, whatever the plan.
-const std::string kLeagueNobodyFills =
-    "WITH candidates AS MATERIALIZED (SELECT DISTINCT league_id FROM clubs "
-    "WHERE player_id IS NULL AND NOT engaged ORDER BY league_id LIMIT 32) "
-    "SELECT (SELECT league_id FROM candidates WHERE pg_try_advisory_lock($1 + league_id) "
-    "LIMIT 1), (SELECT min(league_id) FROM candidates)";
-const std::string kFreeClubInLeague = with(kClubColumns,
-                                           " FROM clubs WHERE player_id IS NULL AND NOT engaged "
-                                           "AND league_id = $1 ORDER BY id LIMIT 1 FOR UPDATE");
+// Key of the advisory lock that new accounts take in turn.
+constexpr std::int64_t kNewPlacesKey = 7370624522;
 const std::string kCardsOf = with(kCardColumns, " FROM cards WHERE club_id = $1 ORDER BY id");
 const std::string kOpenMatch =
     with(kMatchColumns, " FROM matches WHERE player_club = $1 AND status = 0");
@@ -226,34 +213,16 @@ class Reads : public virtual StoreReader {
     if (!r.rows()) return std::nullopt;
     return clubAt(r, 0);
   }
-  // New accounts arriving together would all want the same row, the oldest
-  // free place, and each would lose the race to the one before. Instead
-  // each takes a league where no other is being placed (every new account
-  // of a league reads the names its clubs have taken, and they must not
-  // meet) and runs again holding that league's key, from a snapshot that
-  // holds the previous new account there. A new league opens only when no
-  // free place is left; while every league with free places has an account
-  // being placed in it, the next waits for the oldest of them.
+  // New accounts arriving together would all want the oldest free place
+  // (and the new accounts of a league read the names its clubs have taken,
+  // which must not meet), and each waiting for that row would lose the race
+  // to the one before. Instead they take it in turn, each holding the key
+  // from before its snapshot, so each starts from the previous one's club.
   std::optional<ClubRecord> placeForNewAccount() {
-    std::int64_t held = c_.alone();
-    if (held) {
-      Result r = c_.exec(kFreeClubInLeague, {held - kLeagueKeys});
-      if (r.rows()) return clubAt(r, 0);
-      // Filled while this one waited: the oldest free place anywhere, if
-      // any. Another account being placed there makes one of the two lose
-      // the race and run again, never share a place or a name.
-      Result any = c_.exec(kFreeClub + lock_);
-      if (!any.rows()) return std::nullopt;
-      return clubAt(any, 0);
-    }
-    Result r = c_.exec(kLeagueNobodyFills, {kLeagueKeys});
-    if (!r.null(0, 0)) throw pg::RunAlone{kLeagueKeys + r.i64(0, 0), true};
-    // No free place anywhere: a new league opens.
-    if (r.null(0, 1)) return std::nullopt;
-    // Every league with free places has an account being placed in it: a
-    // new league opens only when no place is left, so this one waits for
-    // the oldest.
-    throw pg::RunAlone{kLeagueKeys + r.i64(0, 1)};
+    if (c_.alone() != kNewPlacesKey) throw pg::RunAlone{kNewPlacesKey};
+    Result r = c_.exec(kFreeClub + lock_);
+    if (!r.rows()) return std::nullopt;
+    return clubAt(r, 0);
   }
 
   std::vector<CardRecord> cards(std::int64_t clubId) override {
