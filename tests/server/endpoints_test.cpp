@@ -18,13 +18,8 @@ using namespace testing_server;
 
 namespace {
 
-class Endpoints : public ::testing::Test {
+class Endpoints : public SharedServerSuite<Endpoints> {
  protected:
-  static void SetUpTestSuite() { server_ = new TestServer(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   const TestServer& s() { return *server_; }
 
   std::string newPlayer() {
@@ -32,10 +27,7 @@ class Endpoints : public ::testing::Test {
     EXPECT_EQ(s().call("crearIdentidad", "idJugador=" + id).status, 200);
     return id;
   }
-
-  static TestServer* server_;
 };
-TestServer* Endpoints::server_ = nullptr;
 
 void expectShirt(const Fields& f, std::size_t at) {
   EXPECT_GE(f.num(at), 0);

@@ -227,16 +227,7 @@ const Tampered kCases[] = {
      0, false, 1},
 };
 
-class Reckoning : public ::testing::TestWithParam<Tampered> {
- protected:
-  static void SetUpTestSuite() { server_ = new TestServer(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  static TestServer* server_;
-};
-TestServer* Reckoning::server_ = nullptr;
+class Reckoning : public SharedServerSuite<Reckoning, ::testing::TestWithParam<Tampered>> {};
 
 TEST_P(Reckoning, StoresTheServersOwnValue) {
   const Tampered& c = GetParam();

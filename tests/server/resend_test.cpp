@@ -175,16 +175,7 @@ void concurrentCopiesHaveOneEffect(const TestServer& s, const ResendCase& c) {
   EXPECT_EQ(s.snapshot(), state);
 }
 
-class Resend : public ::testing::TestWithParam<ResendCase> {
- protected:
-  static void SetUpTestSuite() { server_ = new TestServer(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  static TestServer* server_;
-};
-TestServer* Resend::server_ = nullptr;
+class Resend : public SharedServerSuite<Resend, ::testing::TestWithParam<ResendCase>> {};
 
 TEST_P(Resend, OneAfterTheOtherHasOneEffect) { oneAfterTheOtherHasOneEffect(*server_, GetParam()); }
 TEST_P(Resend, ConcurrentCopiesHaveOneEffect) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "cartas/server/server.h"
 
 namespace testing_server {
@@ -103,6 +105,20 @@ class TestServer {
   mutable std::mutex logMutex_;
   std::vector<std::string> log_;
   std::unique_ptr<server::Server> server_;
+};
+
+// One server for every test of a suite, started before its first test and
+// stopped after its last. `Self` is the suite (so each suite has a server of
+// its own); `Base` is ::testing::Test or a ::testing::TestWithParam.
+template <class Self, class Base = ::testing::Test>
+class SharedServerSuite : public Base {
+ protected:
+  static void SetUpTestSuite() { server_ = new TestServer(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  static inline TestServer* server_ = nullptr;
 };
 
 // A fresh player id, unique within the test run.
