@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <stdexcept>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "cartas/server/game_service.h"
 #include "cartas/server/postgres_storage.h"
 #include "pg_cluster.h"
+#include "postgres/pg.h"
 
 using namespace server;
 using testing_server::ScratchDatabase;
@@ -20,8 +22,11 @@ using testing_server::ScratchDatabase;
 namespace {
 
 struct Counted final : StorageEvents {
-  std::atomic<int> commits{0}, failures{0}, retries{0};
-  void committed(std::size_t writes, double) override { commits += static_cast<int>(writes); }
+  std::atomic<int> commits{0}, transactions{0}, failures{0}, retries{0};
+  void committed(std::size_t writes, double) override {
+    commits += static_cast<int>(writes);
+    ++transactions;
+  }
   void failed() override { ++failures; }
   void retried() override { ++retries; }
 };
@@ -155,6 +160,95 @@ TEST(PostgresStorage, NewAccountsArrivingTogetherLoseNoRaceToEachOther) {
   // leagues, and accounts that find no place at the same moment open one
   // each, but a crowd does not open a league per account.
   EXPECT_LT(std::stoi(db.scalar("SELECT count(*) FROM leagues")), 10);
+}
+
+TEST(PostgresStorage, NewAccountsWaitingTogetherArePlacedInOneGroupEachOnItsOwn) {
+  // New accounts that queue while another group holds the key are placed
+  // together: one after the other in one transaction, a savepoint each. One
+  // that the database refuses must sink no other, the group may fill a
+  // league's last places and open the next league, and nobody may hear of
+  // an account before the group's commit is durable. Two servers share the
+  // database and the key.
+  ScratchDatabase db;
+  auto first = openPostgresStorage(db.url(), 4);
+  auto second = openPostgresStorage(db.url(), 4);
+  Rules rules(7);
+  auto clock = [] { return std::int64_t{1'800'000'000'000}; };
+  GameService one(*first, rules, clock), two(*second, rules, clock);
+  // One league with two free places left.
+  for (int i = 0; i < kLeagueSize - 2; ++i) one.identity(std::to_string(100 + i));
+  db.scalar(R"SQL(
+CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF NEW.player_id = '666' THEN RAISE EXCEPTION 'refused by the test'; END IF;
+  RETURN NEW;
+END $$;
+CREATE TRIGGER refuse BEFORE INSERT ON clubs FOR EACH ROW EXECUTE FUNCTION refuse();
+-- Each new human makes the commit that holds it slower by 30 ms.
+CREATE FUNCTION slow() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN PERFORM pg_sleep(0.03); RETURN NULL; END $$;
+CREATE CONSTRAINT TRIGGER slow AFTER INSERT ON clubs DEFERRABLE INITIALLY DEFERRED
+  FOR EACH ROW WHEN (NEW.player_id IS NOT NULL) EXECUTE FUNCTION slow();
+)SQL");
+  Counted events;
+  first->setEvents(&events);
+  second->setEvents(&events);
+  // Holding the key (as another server's group would) makes the sign-ups
+  // below queue behind it.
+  server::pg::Connection holder(db.url());
+  holder.exec("SELECT pg_advisory_lock(7370624522)");
+  const std::vector<std::string> players = {"500", "501", "666", "502", "503", "504"};
+  std::vector<std::string> seen(players.size());
+  std::vector<bool> refused(players.size(), false);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < players.size(); ++i)
+    threads.emplace_back([&, i] {
+      try {
+        (i % 2 ? two : one).identity(players[i]);
+      } catch (const std::exception&) {
+        refused[i] = true;
+        return;
+      }
+      // At once, from outside: an account answered must already be there.
+      seen[i] = db.scalar("SELECT count(*) FROM clubs WHERE player_id = '" + players[i] + "'");
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  holder.exec("SELECT pg_advisory_unlock(7370624522)");
+  for (auto& t : threads) t.join();
+  first->setEvents(nullptr);
+  second->setEvents(nullptr);
+
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    EXPECT_EQ(refused[i], players[i] == "666") << players[i];
+    if (!refused[i]) {
+      EXPECT_EQ(seen[i], "1") << players[i] << " answered before its commit";
+    }
+  }
+  EXPECT_EQ(events.commits.load(), 5);
+  EXPECT_EQ(events.failures.load(), 1);
+  EXPECT_EQ(events.retries.load(), 0);
+  // Five accounts in at most one transaction per server.
+  EXPECT_LE(events.transactions.load(), 2);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM clubs WHERE player_id = '666'"), "0");
+  // The first league's last two places went to the first two accounts
+  // placed (the refused one left its place to the next), and the other
+  // three opened one new league, of ten clubs like every league.
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM leagues"), "2");
+  EXPECT_EQ(db.scalar("SELECT string_agg(n::text, ',' ORDER BY league_id) FROM (SELECT "
+                      "league_id, count(*) n FROM clubs WHERE player_id IS NOT NULL "
+                      "GROUP BY league_id) l"),
+            std::to_string(kLeagueSize) + ",3");
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM clubs GROUP BY league_id ORDER BY league_id DESC "
+                      "LIMIT 1"),
+            std::to_string(kLeagueSize));
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM (SELECT 1 FROM clubs GROUP BY league_id, name "
+                      "HAVING count(*) > 1) d"),
+            "0");
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM cards c JOIN clubs k ON k.id = c.club_id "
+                      "WHERE k.player_id IN ('500','501','502','503','504')"),
+            std::to_string(5 * std::stoi(db.scalar(
+                                   "SELECT count(*) FROM cards c JOIN clubs k ON k.id = "
+                                   "c.club_id WHERE k.player_id = '100'"))));
 }
 
 }  // namespace

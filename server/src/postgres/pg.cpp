@@ -343,11 +343,13 @@ void unlock(Pool::Lease& lease, std::int64_t key) {
 
 }  // namespace
 
+void deferBegin(Connection& c, const TxOptions& options) {
+  c.defer(beginFor(options), {}, {}, false);
+  if (!options.readOnly) c.defer("SELECT pg_advisory_xact_lock_shared($1)", {kTurnKey});
+}
+
 void transact(Pool& pool, const TxOptions& options, const std::function<void(Connection&)>& body) {
-  std::int64_t aloneKey = 0;
   for (int attempt = 1;; ++attempt) {
-    std::unique_lock<std::mutex> gate;
-    if (aloneKey) gate = std::unique_lock(pool.gate(aloneKey));
     Pool::Lease lease = pool.acquire();
     Connection& c = *lease;
     // A write that has lost twice takes the turn alone, before its snapshot
@@ -358,34 +360,27 @@ void transact(Pool& pool, const TxOptions& options, const std::function<void(Con
     const bool queued = !options.readOnly && attempt > kFreeAttempts;
     auto release = [&] {
       if (queued) unlock(lease, kTurnKey);
-      if (aloneKey) unlock(lease, aloneKey);
-      if (lease.held()) lease->setAlone(0);
     };
     bool committing = false;
     try {
-      if (aloneKey) {
-        c.exec("SELECT pg_advisory_lock($1)", {aloneKey});
-        c.setAlone(aloneKey);
+      if (queued) {
+        c.exec("SELECT pg_advisory_lock($1)", {kTurnKey});
+        c.defer(beginFor(options), {}, {}, false);
+      } else {
+        // BEGIN (and the turn, held shared by every other write) travel
+        // with the body's first statement.
+        deferBegin(c, options);
       }
-      if (queued) c.exec("SELECT pg_advisory_lock($1)", {kTurnKey});
-      // BEGIN (and the turn, held shared by every other write) travel with
-      // the body's first statement.
-      c.defer(beginFor(options), {}, {}, false);
-      if (!options.readOnly && !queued)
-        c.defer("SELECT pg_advisory_xact_lock_shared($1)", {kTurnKey});
       body(c);
       committing = true;
       if (options.readOnly)
         c.sendWithoutWaiting("COMMIT");
       else
         c.commit();
-    } catch (const RunAlone& r) {
+    } catch (const RunAlone&) {
       rollback(lease);
       release();
-      if (aloneKey) throw std::logic_error("a transaction can run alone under one key only");
-      aloneKey = r.key;
-      --attempt;  // not a race lost: it has not run yet
-      continue;
+      throw;
     } catch (const Error& e) {
       if (c.broken()) {
         lease.discard();

@@ -45,12 +45,11 @@ class CommitUnknown : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Thrown by a transaction's body that must run alone among the bodies naming
-// the same key (new accounts taking the free places of the leagues): the
-// transaction is rolled back and runs again holding the key, taken before
-// its snapshot, so that it starts from the previous holder's commit instead
-// of losing a race to it. Waiting for the key holds no connection of the
-// pool; the key is held across servers (an advisory lock).
+// Thrown by a transaction's body that must run one at a time among the
+// bodies naming the same key (new accounts taking the free places of the
+// leagues): transact rolls the transaction back and passes this on, and the
+// caller runs the body in that key's Group (pg_group.h), which holds the key
+// (an advisory lock, across servers) from before its snapshot.
 struct RunAlone {
   std::int64_t key;
 };
@@ -114,6 +113,11 @@ class Connection {
   // as it is (one statement without parameters, such as BEGIN).
   void defer(std::string sql, std::vector<Param> params = {},
              std::function<void(const Result&)> check = {}, bool prepared = true);
+  // Sends what is deferred now and waits for it (nothing if nothing is).
+  void flush() {
+    if (!deferred_.empty()) pipeline(nullptr);
+  }
+  bool hasDeferred() const { return !deferred_.empty(); }
   // Commits, in the round trip of whatever is deferred, unless a deferred
   // statement has a check to pass first: a refusal must still roll back.
   void commit();
@@ -185,9 +189,6 @@ class Pool {
   };
 
   Lease acquire();
-  // Where this server's holders of a RunAlone key queue before taking it
-  // (keys share a few gates).
-  std::mutex& gate(std::int64_t key) { return gates_[static_cast<std::uint64_t>(key) % kGates]; }
 
  private:
   friend class Lease;
@@ -200,8 +201,6 @@ class Pool {
   std::condition_variable freed_;
   std::vector<std::unique_ptr<Connection>> idle_;
   int open_ = 0;  // idle and leased together
-  static constexpr std::size_t kGates = 64;
-  std::mutex gates_[kGates];
 };
 
 enum class Isolation { kReadCommitted, kRepeatableRead, kSerializable };
@@ -224,6 +223,10 @@ struct TxOptions {
 // replaced the same way. `body` must therefore have no effect
 // outside the database that a second run would repeat.
 void transact(Pool& pool, const TxOptions& options, const std::function<void(Connection&)>& body);
+
+// Defers the BEGIN of a transaction with `options`, and for a write the
+// share of the turn that every write holds while it runs (see transact).
+void deferBegin(Connection& c, const TxOptions& options);
 
 template <class R, class F>
 R transactFor(Pool& pool, const TxOptions& options, F&& body) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "postgres/pg.h"
+#include "postgres/pg_group.h"
 
 namespace server {
 namespace {
@@ -216,8 +217,9 @@ class Reads : public virtual StoreReader {
   // New accounts arriving together would all want the oldest free place
   // (and the new accounts of a league read the names its clubs have taken,
   // which must not meet), and each waiting for that row would lose the race
-  // to the one before. Instead they take it in turn, each holding the key
-  // from before its snapshot, so each starts from the previous one's club.
+  // to the one before. Instead they are placed one after the other in
+  // groups, each group holding the key from before its snapshot, so each
+  // starts from the previous one's club.
   std::optional<ClubRecord> placeForNewAccount() {
     if (c_.alone() != kNewPlacesKey) throw pg::RunAlone{kNewPlacesKey};
     Result r = c_.exec(kFreeClub + lock_);
@@ -488,17 +490,29 @@ class PostgresStorage final : public Storage {
   }
 
   void write(const std::function<void(StoreWriter&)>& work) override {
-    pg::TxOptions o{pg::Isolation::kRepeatableRead, false, kWriteAttempts};
-    o.retryUniqueViolations = true;
-    o.retrying = [this] {
-      if (StorageEvents* e = events_.load()) e->retried();
+    write(work, WriteSize::kShort);
+  }
+
+  // A new account (a bulk write) goes straight to the group of new
+  // accounts; any other write runs on its own unless it turns out to place
+  // one after all.
+  void write(const std::function<void(StoreWriter&)>& work, WriteSize size) override {
+    auto body = [&](Connection& c) {
+      Writes w(c);
+      work(w);
     };
     auto start = std::chrono::steady_clock::now();
     try {
-      pg::transact(pool_, o, [&](Connection& c) {
-        Writes w(c);
-        work(w);
-      });
+      if (size == WriteSize::kBulk) {
+        newAccounts_.run(body);
+        return;
+      }
+      try {
+        pg::transact(pool_, writeOptions(), body);
+      } catch (const pg::RunAlone&) {
+        newAccounts_.run(body);
+        return;
+      }
     } catch (const pg::Error&) {
       noteFailure();
       throw;
@@ -517,8 +531,20 @@ class PostgresStorage final : public Storage {
   void noteFailure() {
     if (StorageEvents* e = events_.load()) e->failed();
   }
+  pg::TxOptions writeOptions() {
+    pg::TxOptions o{pg::Isolation::kRepeatableRead, false, kWriteAttempts};
+    o.retryUniqueViolations = true;
+    o.retrying = [this] {
+      if (StorageEvents* e = events_.load()) e->retried();
+    };
+    return o;
+  }
   static constexpr int kWriteAttempts = 12;
   pg::Pool pool_;
+  // Declared after the pool, which it uses.
+  pg::Group newAccounts_{pool_, kNewPlacesKey, writeOptions(), [this](std::size_t n, double s) {
+                           if (StorageEvents* e = events_.load()) e->committed(n, s);
+                         }};
 };
 
 }  // namespace
