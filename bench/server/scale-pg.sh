@@ -4,7 +4,9 @@
 # keyed by both schema versions and the seeder's source), all on DB_CPUS.
 # Disk flushes stay on (every commit is durable, as the SQLite storage's
 # are); the settings are a database machine's for this size of data, the
-# same for every size.
+# same for every size. PG_SHARED_BUFFERS (default 1GB) sets shared_buffers;
+# PG_PREWARM=1 reads every table and index into them before the loads (a
+# database that has run a while), which only tells when they hold it all.
 
 : "${SERVER_CPUS:=0-2}"
 : "${DB_CPUS:=3-5}"
@@ -21,9 +23,16 @@ database() {
     "$here/pg-seed.sh" "$build" "$cache/$1.db" "$pg_cache/$1" >&2
   fi
   taskset -c "$DB_CPUS" "$pg_cluster" start "$work/pg-$1" --durable --copy-of "$pg_cache/$1" \
-    --set shared_buffers=1GB --set effective_cache_size=4GB --set random_page_cost=1.1 \
-    --set max_wal_size=8GB --set checkpoint_timeout=15min --set jit=off >&2
-  sed 's|/postgres?|/cartas?|' "$work/pg-$1/url"
+    --set shared_buffers="${PG_SHARED_BUFFERS:-1GB}" --set effective_cache_size=4GB \
+    --set random_page_cost=1.1 --set max_wal_size=8GB --set checkpoint_timeout=15min \
+    --set jit=off >&2
+  url=$(sed 's|/postgres?|/cartas?|' "$work/pg-$1/url")
+  if [ -n "${PG_PREWARM:-}" ]; then
+    taskset -c "$DB_CPUS" psql -qAt "$url" -c "CREATE EXTENSION IF NOT EXISTS pg_prewarm" \
+      -c "SELECT sum(pg_prewarm(oid)) FROM pg_class
+          WHERE relnamespace = 'public'::regnamespace AND relkind IN ('r', 'i')" >/dev/null
+  fi
+  echo "$url"
 }
 
 # db_cpu N: user+system seconds of size N's cluster so far, its ended

@@ -1,6 +1,8 @@
 #include "cartas/server/postgres_storage.h"
 
 #include <chrono>
+#include <mutex>
+#include <utility>
 #include <stdexcept>
 
 #include "postgres/pg.h"
@@ -184,6 +186,29 @@ std::string valuesRow(std::size_t n, int k, bool first) {
   return row;
 }
 
+// Club ids drawn from the clubs' sequence a block at a time, shared by the
+// writes of one server (the sequence hands each server its own blocks).
+class ClubIds {
+ public:
+  std::int64_t take(Connection& c) {
+    std::lock_guard lock(mutex_);
+    if (ids_.empty()) {
+      Result r = c.exec(
+          "SELECT nextval(pg_get_serial_sequence('clubs', 'id')) FROM generate_series(1, $1)",
+          {kBlock});
+      for (int i = r.rows(); i-- > 0;) ids_.push_back(r.i64(i, 0));
+    }
+    std::int64_t id = ids_.back();
+    ids_.pop_back();
+    return id;
+  }
+
+ private:
+  static constexpr int kBlock = 100;
+  std::mutex mutex_;
+  std::vector<std::int64_t> ids_;  // the next one last
+};
+
 // Inside a write, reading a club locks its row until the commit: every
 // write of an account starts from its club, so two writes of one account
 // never overlap, and one that finds the row changed since its snapshot was
@@ -193,24 +218,24 @@ class Reads : public virtual StoreReader {
   Reads(Connection& c, bool locking) : c_(c), lock_(locking ? " FOR UPDATE" : "") {}
 
   std::optional<ClubRecord> clubByPlayer(const std::string& playerId) override {
-    Result r = c_.exec(kClubByPlayer + lock_, {playerId});
+    Result r = db().exec(kClubByPlayer + lock_, {playerId});
     if (!r.rows()) return std::nullopt;
     return clubAt(r, 0);
   }
   std::optional<ClubRecord> clubById(std::int64_t id) override {
-    Result r = c_.exec(kClubById + lock_, {id});
+    Result r = db().exec(kClubById + lock_, {id});
     if (!r.rows()) return std::nullopt;
     return clubAt(r, 0);
   }
   std::vector<ClubRecord> clubsInLeague(std::int64_t league) override {
-    Result r = c_.exec(kClubsInLeague, {league});
+    Result r = db().exec(kClubsInLeague, {league});
     std::vector<ClubRecord> out;
     for (int i = 0; i < r.rows(); ++i) out.push_back(clubAt(r, i));
     return out;
   }
   std::optional<ClubRecord> oldestFreeComputerClub() override {
     if (!lock_.empty()) return placeForNewAccount();
-    Result r = c_.exec(kFreeClub);
+    Result r = db().exec(kFreeClub);
     if (!r.rows()) return std::nullopt;
     return clubAt(r, 0);
   }
@@ -222,13 +247,13 @@ class Reads : public virtual StoreReader {
   // starts from the previous one's club.
   std::optional<ClubRecord> placeForNewAccount() {
     if (c_.alone() != kNewPlacesKey) throw pg::RunAlone{kNewPlacesKey};
-    Result r = c_.exec(kFreeClub + lock_);
+    Result r = db().exec(kFreeClub + lock_);
     if (!r.rows()) return std::nullopt;
     return clubAt(r, 0);
   }
 
   std::vector<CardRecord> cards(std::int64_t clubId) override {
-    Result r = c_.exec(kCardsOf, {clubId});
+    Result r = db().exec(kCardsOf, {clubId});
     std::vector<CardRecord> out;
     for (int i = 0; i < r.rows(); ++i) out.push_back(cardAt(r, i));
     return out;
@@ -240,7 +265,7 @@ class Reads : public virtual StoreReader {
       return std::make_shared<const std::vector<CardRecord>>(cards(club->id));
     }
     // One statement: the club's id on every row, its cards where there are any.
-    Result r = c_.exec(
+    Result r = db().exec(
         "SELECT k.id, c.id, c.club_id, c.lineup, c.level, c.form, c.name, c.pos, c.weather, "
         "c.price FROM clubs k LEFT JOIN cards c ON c.club_id = k.id WHERE k.player_id = $1 "
         "ORDER BY c.id",
@@ -266,16 +291,16 @@ class Reads : public virtual StoreReader {
     return std::make_shared<const std::vector<CardRecord>>(std::move(out));
   }
   bool socialLinkNoted(const std::string& socialId) override {
-    return c_.exec("SELECT 1 FROM social_links WHERE social_id = $1 LIMIT 1", {socialId}).rows() >
+    return db().exec("SELECT 1 FROM social_links WHERE social_id = $1 LIMIT 1", {socialId}).rows() >
            0;
   }
   std::optional<MatchRecord> openMatch(std::int64_t playerClub) override {
-    Result r = c_.exec(kOpenMatch, {playerClub});
+    Result r = db().exec(kOpenMatch, {playerClub});
     if (!r.rows()) return std::nullopt;
     return matchAt(r, 0);
   }
   std::optional<std::vector<CardFace>> matchCards(std::int64_t matchId) override {
-    Result r = c_.exec(
+    Result r = db().exec(
         "SELECT level, form, name, pos, weather FROM match_cards WHERE match_id = $1 "
         "ORDER BY side, slot",
         {matchId});
@@ -293,13 +318,13 @@ class Reads : public virtual StoreReader {
     return out;
   }
   std::vector<MatchRecord> playedMatchesInLeague(std::int64_t league) override {
-    return matches(c_.exec(kPlayedInLeague, {league}));
+    return matches(db().exec(kPlayedInLeague, {league}));
   }
   std::vector<MatchRecord> playedMatchesOf(std::int64_t clubId, bool home, int limit) override {
-    return matches(c_.exec(home ? kPlayedHome : kPlayedAway, {clubId, limit}));
+    return matches(db().exec(home ? kPlayedHome : kPlayedAway, {clubId, limit}));
   }
   std::vector<WriteRecord> writes(std::int64_t clubId) override {
-    Result r = c_.exec(
+    Result r = db().exec(
         "SELECT id, club_id, kind, request, state_before, state_after, reply, applied_at "
         "FROM applied_writes WHERE club_id = $1 ORDER BY id",
         {clubId});
@@ -320,6 +345,9 @@ class Reads : public virtual StoreReader {
   }
 
  protected:
+  // Every statement goes through here, so that a write can first send the
+  // rows it holds back.
+  virtual Connection& db() { return c_; }
   static std::vector<MatchRecord> matches(const Result& r) {
     std::vector<MatchRecord> out;
     for (int i = 0; i < r.rows(); ++i) out.push_back(matchAt(r, i));
@@ -331,29 +359,36 @@ class Reads : public virtual StoreReader {
 
 class Writes final : public Reads, public StoreWriter {
  public:
-  explicit Writes(Connection& c) : Reads(c, true) {}
+  Writes(Connection& c, ClubIds& ids) : Reads(c, true), ids_(ids) {}
+
+  // Sends what is held back; the last thing a write's body does.
+  void finish() { emitRows(); }
 
   std::int64_t insertLeague() override {
-    return c_.exec("INSERT INTO leagues DEFAULT VALUES RETURNING id").i64(0, 0);
+    return db().exec("INSERT INTO leagues DEFAULT VALUES RETURNING id").i64(0, 0);
   }
+  // A club's id comes from a block drawn ahead, so its row need not be
+  // waited for: the rows of the clubs and cards a write makes one after the
+  // other (a new league's computer clubs, a new account) are held back and
+  // sent as one statement per table before anything else the write sends.
   std::int64_t insertClub(const ClubRecord& c) override {
-    return c_
-        .exec(
-            "INSERT INTO clubs(player_id, league_id, name, design, color1, color2, level, exp, "
-            "coins, engaged, squad_version, social_bonus_paid, played, won, drawn, lost, "
-            "goals_for, goals_against) "
-            "VALUES($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13,$14,$15,$16,$17,$18) RETURNING id",
-            {c.playerId.empty() ? Param(std::nullopt) : Param(c.playerId), c.league, c.name,
-             c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp, c.coins, c.engaged,
-             c.squadVersion, c.bonusPaid, c.standing.played, c.standing.won, c.standing.drawn,
-             c.standing.lost, c.standing.goalsFor, c.standing.goalsAgainst})
-        .i64(0, 0);
+    std::int64_t id = ids_.take(c_);
+    clubRows_.first += valuesRow(clubRows_.second.size(), 19, clubRows_.second.empty());
+    for (Param p : {Param(id), c.playerId.empty() ? Param(std::nullopt) : Param(c.playerId),
+                    Param(c.league), Param(c.name), Param(c.shirt.design),
+                    Param(c.shirt.color1), Param(c.shirt.color2), Param(c.level), Param(c.exp),
+                    Param(c.coins), Param(c.engaged), Param(c.squadVersion), Param(c.bonusPaid),
+                    Param(c.standing.played), Param(c.standing.won), Param(c.standing.drawn),
+                    Param(c.standing.lost), Param(c.standing.goalsFor),
+                    Param(c.standing.goalsAgainst)})
+      clubRows_.second.push_back(std::move(p));
+    return id;
   }
   // Writes whose answer the game does not wait for are deferred: they reach
   // the database with the next statement that is waited for, or with the
   // commit, in the same round trip.
   void updateClub(const ClubRecord& c) override {
-    c_.defer(
+    db().defer(
         "UPDATE clubs SET league_id = $1, name = $2, design = $3, color1 = $4, color2 = $5, "
         "level = $6, exp = $7, coins = $8, engaged = $9, squad_version = $10, "
         "social_bonus_paid = $11, played = $12, won = $13, drawn = $14, lost = $15, "
@@ -366,12 +401,12 @@ class Writes final : public Reads, public StoreWriter {
         });
   }
   void deleteClub(std::int64_t id) override {
-    c_.defer("DELETE FROM cards WHERE club_id = $1", {id});
-    c_.defer("DELETE FROM applied_writes WHERE club_id = $1", {id});
-    c_.defer("DELETE FROM clubs WHERE id = $1", {id});
+    db().defer("DELETE FROM cards WHERE club_id = $1", {id});
+    db().defer("DELETE FROM applied_writes WHERE club_id = $1", {id});
+    db().defer("DELETE FROM clubs WHERE id = $1", {id});
   }
   std::int64_t insertCard(std::int64_t clubId, const CardFace& f, bool lineup) override {
-    return c_
+    return db()
         .exec(
             "INSERT INTO cards(club_id, level, form, name, pos, weather, price, lineup) "
             "VALUES($1,$2,$3,$4,$5,$6,$7,$8) RETURNING id",
@@ -379,36 +414,31 @@ class Writes final : public Reads, public StoreWriter {
         .i64(0, 0);
   }
   void insertCards(std::int64_t clubId, const std::vector<NewCard>& cards) override {
-    if (cards.empty()) return;
     // Identities are drawn in the order of the rows.
-    std::string sql =
-        "INSERT INTO cards(club_id, level, form, name, pos, weather, price, lineup) VALUES";
-    std::vector<Param> params;
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-      const CardFace& f = cards[i].face;
-      sql += valuesRow(params.size(), 8, i == 0);
+    for (const NewCard& card : cards) {
+      const CardFace& f = card.face;
+      cardRows_.first += valuesRow(cardRows_.second.size(), 8, cardRows_.second.empty());
       for (Param p : {Param(clubId), Param(f.level), Param(f.form), Param(f.name), Param(f.pos),
-                      Param(f.weather), Param(f.price), Param(cards[i].lineup)})
-        params.push_back(std::move(p));
+                      Param(f.weather), Param(f.price), Param(card.lineup)})
+        cardRows_.second.push_back(std::move(p));
     }
-    c_.defer(std::move(sql), std::move(params));
   }
   void setLineup(std::int64_t cardId, bool lineup) override {
-    c_.defer("UPDATE cards SET lineup = $1 WHERE id = $2", {lineup, cardId});
+    db().defer("UPDATE cards SET lineup = $1 WHERE id = $2", {lineup, cardId});
   }
   void deleteCard(std::int64_t cardId) override {
-    c_.defer("DELETE FROM cards WHERE id = $1", {cardId});
+    db().defer("DELETE FROM cards WHERE id = $1", {cardId});
   }
   void noteSocialLink(const std::string& socialId, const std::string& playerId,
                       std::int64_t at) override {
-    c_.defer(
+    db().defer(
         "INSERT INTO social_links(social_id, player_id, noted_at) VALUES($1, $2, $3) "
         "ON CONFLICT DO NOTHING",
         {socialId, playerId, at});
   }
   std::int64_t insertMatch(const MatchRecord& m, const std::vector<CardFace>& cards) override {
     std::int64_t id =
-        c_.exec(
+        db().exec(
               "INSERT INTO matches(league_id, player_club, opponent_club, home_club, away_club, "
               "squad_version, status, home_goals, away_goals, created_at, finished_at) "
               "VALUES($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11) RETURNING id",
@@ -429,20 +459,20 @@ class Writes final : public Reads, public StoreWriter {
             Param(c.level), Param(c.form), Param(c.name), Param(c.pos), Param(c.weather)})
         params.push_back(std::move(p));
     }
-    c_.defer(std::move(sql), std::move(params));
+    db().defer(std::move(sql), std::move(params));
     return id;
   }
   void updateMatch(const MatchRecord& m) override {
-    c_.defer(
+    db().defer(
         "UPDATE matches SET status = $1, home_goals = $2, away_goals = $3, finished_at = $4 "
         "WHERE id = $5",
         {static_cast<int>(m.status), m.homeGoals, m.awayGoals,
          m.finishedAt ? Param(m.finishedAt) : Param(std::nullopt), m.id});
     if (m.status != MatchStatus::kOpen)
-      c_.defer("DELETE FROM match_cards WHERE match_id = $1", {m.id});
+      db().defer("DELETE FROM match_cards WHERE match_id = $1", {m.id});
   }
   std::int64_t recordWrite(const WriteRecord& w) override {
-    return c_
+    return db()
         .exec(
             "INSERT INTO applied_writes(club_id, kind, request, state_before, state_after, "
             "reply, applied_at) VALUES($1,$2,$3,$4,$5,$6,$7) RETURNING id",
@@ -450,8 +480,32 @@ class Writes final : public Reads, public StoreWriter {
         .i64(0, 0);
   }
   void forgetWrites(std::int64_t clubId, std::int64_t before) override {
-    c_.defer("DELETE FROM applied_writes WHERE club_id = $1 AND applied_at < $2", {clubId, before});
+    db().defer("DELETE FROM applied_writes WHERE club_id = $1 AND applied_at < $2", {clubId, before});
   }
+ private:
+  Connection& db() override {
+    emitRows();
+    return c_;
+  }
+  // Clubs first: the cards held back may belong to them.
+  void emitRows() {
+    for (auto* rows : {&clubRows_, &cardRows_}) {
+      if (rows->second.empty()) continue;
+      const char* head = rows == &clubRows_ ? kInsertClubs : kInsertCards;
+      c_.defer(head + rows->first, std::move(rows->second));
+      rows->first.clear();
+      rows->second.clear();
+    }
+  }
+  static constexpr const char* kInsertClubs =
+      "INSERT INTO clubs(id, player_id, league_id, name, design, color1, color2, level, exp, "
+      "coins, engaged, squad_version, social_bonus_paid, played, won, drawn, lost, goals_for, "
+      "goals_against) VALUES";
+  static constexpr const char* kInsertCards =
+      "INSERT INTO cards(club_id, level, form, name, pos, weather, price, lineup) VALUES";
+  ClubIds& ids_;
+  // VALUES rows held back and their parameters.
+  std::pair<std::string, std::vector<Param>> clubRows_, cardRows_;
 };
 
 // No process-wide lock: each call takes a connection of the pool and runs
@@ -498,8 +552,9 @@ class PostgresStorage final : public Storage {
   // one after all.
   void write(const std::function<void(StoreWriter&)>& work, WriteSize size) override {
     auto body = [&](Connection& c) {
-      Writes w(c);
+      Writes w(c, clubIds_);
       work(w);
+      w.finish();
     };
     auto start = std::chrono::steady_clock::now();
     try {
@@ -541,6 +596,7 @@ class PostgresStorage final : public Storage {
   }
   static constexpr int kWriteAttempts = 12;
   pg::Pool pool_;
+  ClubIds clubIds_;
   // Declared after the pool, which it uses.
   pg::Group newAccounts_{pool_, kNewPlacesKey, writeOptions(), [this](std::size_t n, double s) {
                            if (StorageEvents* e = events_.load()) e->committed(n, s);
