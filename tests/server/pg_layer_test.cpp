@@ -7,10 +7,14 @@
 #include <atomic>
 #include <functional>
 #include <latch>
+#include <map>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "pg_cluster.h"
 #include "postgres/pg.h"
+#include "postgres/pg_group.h"
 
 namespace {
 
@@ -188,6 +192,70 @@ TEST(PostgresLayer, NoMessageShowsThePassword) {
     EXPECT_EQ(what.find(secret), std::string::npos) << what;
     EXPECT_NE(what.find("password authentication failed"), std::string::npos) << what;
   }
+}
+
+TEST(PostgresLayer, AGroupBodyThatLosesARaceRunsAgainWithThoseAfterItAndARefusalStaysItsOwn) {
+  // Bodies take the lowest free place, as new accounts do. While the first
+  // body of the first group runs, another transaction takes that place, so
+  // the group's snapshot is stale for it and for every body after it.
+  ScratchDatabase db;
+  Pool pool(db.url(), 4);
+  transact(pool, {}, [](Connection& c) {
+    c.command("CREATE TABLE places(id int PRIMARY KEY, taken_by text)");
+    c.command("INSERT INTO places SELECT g, NULL FROM generate_series(1, 20) g");
+  });
+  std::atomic<int> retried{0}, groups{0}, committed{0};
+  TxOptions options{Isolation::kRepeatableRead, false, 5};
+  options.retrying = [&] { ++retried; };
+  constexpr std::int64_t kKey = 99;
+  Group group(pool, kKey, options, [&](std::size_t n, double) {
+    ++groups;
+    committed += static_cast<int>(n);
+  });
+  Connection outside(db.url()), holder(db.url());
+  holder.exec("SELECT pg_advisory_lock($1)", {kKey});
+  std::atomic<bool> raced{false};
+  const std::vector<std::string> names = {"a", "b", "refuses", "c", "d"};
+  std::map<std::string, std::string> outcome;
+  std::mutex m;
+  std::vector<std::thread> threads;
+  for (const std::string& name : names)
+    threads.emplace_back([&, name] {
+      std::string got = "done";
+      try {
+        group.run([&](Connection& c) {
+          c.exec("SELECT 1");  // the group's snapshot is taken by now
+          if (!raced.exchange(true))
+            outside.exec("UPDATE places SET taken_by = 'outside' WHERE id = 1");
+          Result r = c.exec(
+              "SELECT id FROM places WHERE taken_by IS NULL ORDER BY id LIMIT 1 FOR UPDATE");
+          c.defer("UPDATE places SET taken_by = $1 WHERE id = $2", {name, r.i32(0, 0)});
+          if (name == "refuses") throw std::invalid_argument("refused");
+        });
+      } catch (const std::invalid_argument&) {
+        got = "refused";
+      } catch (const std::exception& e) {
+        got = e.what();
+      }
+      std::lock_guard lock(m);
+      outcome[name] = got;
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  holder.exec("SELECT pg_advisory_unlock($1)", {kKey});
+  for (auto& t : threads) t.join();
+
+  for (const std::string& name : names)
+    EXPECT_EQ(outcome[name], name == "refuses" ? "refused" : "done") << name;
+  // Places 2 to 5, one each, in the order they ran; the refused body's
+  // update was undone with it.
+  EXPECT_EQ(db.scalar("SELECT string_agg(taken_by, ',' ORDER BY taken_by) FROM "
+                                     "places WHERE taken_by IS NOT NULL"),
+            "a,b,c,d,outside");
+  EXPECT_EQ(db.scalar("SELECT max(id) FROM places WHERE taken_by IS NOT NULL"),
+            "5");
+  EXPECT_EQ(retried.load(), 1);
+  EXPECT_EQ(committed.load(), 4);
+  EXPECT_LE(groups.load(), 2);
 }
 
 }  // namespace
