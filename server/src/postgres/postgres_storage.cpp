@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <stdexcept>
 
@@ -382,12 +383,21 @@ class Writes final : public Reads, public StoreWriter {
                     Param(c.standing.lost), Param(c.standing.goalsFor),
                     Param(c.standing.goalsAgainst)})
       clubRows_.second.push_back(std::move(p));
+    made_[id] = c;
+    made_[id].id = id;
     return id;
+  }
+  // A club this write made is read back as it was made (nobody else sees
+  // it before the commit), so its rows can stay held back meanwhile.
+  std::optional<ClubRecord> clubById(std::int64_t id) override {
+    if (auto it = made_.find(id); it != made_.end()) return it->second;
+    return Reads::clubById(id);
   }
   // Writes whose answer the game does not wait for are deferred: they reach
   // the database with the next statement that is waited for, or with the
   // commit, in the same round trip.
   void updateClub(const ClubRecord& c) override {
+    if (auto it = made_.find(c.id); it != made_.end()) it->second = c;
     db().defer(
         "UPDATE clubs SET league_id = $1, name = $2, design = $3, color1 = $4, color2 = $5, "
         "level = $6, exp = $7, coins = $8, engaged = $9, squad_version = $10, "
@@ -401,6 +411,7 @@ class Writes final : public Reads, public StoreWriter {
         });
   }
   void deleteClub(std::int64_t id) override {
+    made_.erase(id);
     db().defer("DELETE FROM cards WHERE club_id = $1", {id});
     db().defer("DELETE FROM applied_writes WHERE club_id = $1", {id});
     db().defer("DELETE FROM clubs WHERE id = $1", {id});
@@ -504,6 +515,7 @@ class Writes final : public Reads, public StoreWriter {
   static constexpr const char* kInsertCards =
       "INSERT INTO cards(club_id, level, form, name, pos, weather, price, lineup) VALUES";
   ClubIds& ids_;
+  std::unordered_map<std::int64_t, ClubRecord> made_;
   // VALUES rows held back and their parameters.
   std::pair<std::string, std::vector<Param>> clubRows_, cardRows_;
 };
