@@ -3,7 +3,8 @@
 // loop; every second a burst of SIGNUPS new accounts is sent at once over
 // connections opened beforehand. Prints the p99 of the chest purchases that
 // overlapped a burst against that of the others, and how long the bursts
-// took.
+// took. With 10 bursts or more it also prints the ratio of each part of
+// five bursts.
 //
 //   server_burst_probe PORT CERT_PEM_FILE ACCESS ACCOUNTS [WRITERS=8]
 //   [SIGNUPS=100] [BURSTS=5]
@@ -166,12 +167,29 @@ int main(int argc, char **argv) try {
   for (auto &t : loaders) t.join();
   if (writes.empty()) throw std::runtime_error("no write completed");
 
+  // Every purchase counts once, as overlapping a burst or not; both sides'
+  // p99 are taken the same way over the whole run. The run is also cut into
+  // parts of `per` bursts each (a part runs from its first burst's start to
+  // the next part's), whose ratios show how much one stall moves a part.
+  const int per = bursts >= 10 ? 5 : bursts;
+  const int parts = (bursts + per - 1) / per;
   std::vector<double> during, outside;
+  std::vector<std::vector<double>> partDuring(parts), partOutside(parts);
   for (const auto &s : writes) {
     bool overlaps = std::any_of(windows.begin(), windows.end(), [&](const auto &w) {
       return s.start < w.second && s.end > w.first;
     });
+    int part = 0;
+    while (part + 1 < parts && s.start >= windows[(part + 1) * per].first) ++part;
     (overlaps ? during : outside).push_back(ms(s.end - s.start));
+    (overlaps ? partDuring : partOutside)[part].push_back(ms(s.end - s.start));
+  }
+  std::string partRatios;
+  for (int i = 0; i < parts; ++i) {
+    double o = p99(partOutside[i]);
+    char one[32];
+    std::snprintf(one, sizeof one, "%s%.2f", i ? "," : "", o > 0 ? p99(partDuring[i]) / o : 0.0);
+    partRatios += one;
   }
   std::vector<double> burstMs;
   for (const auto &w : windows) burstMs.push_back(ms(w.second - w.first));
@@ -182,11 +200,11 @@ int main(int argc, char **argv) try {
       "p99_during_ms=%.2f ratio=%.2f "
       "burst_median_ms=%.1f signups_per_s_in_burst=%.0f failures=%d "
       "p50_outside_ms=%.2f p50_during_ms=%.2f p90_outside_ms=%.2f p90_during_ms=%.2f "
-      "max_during_ms=%.2f\n",
+      "max_during_ms=%.2f max_outside_ms=%.2f part_ratios=%s\n",
       outside.size(), p99(outside), during.size(), p99(during),
       p99(outside) > 0 ? p99(during) / p99(outside) : 0.0, median, signups * 1000.0 / median,
       failures.load(), quantile(outside, 0.5), quantile(during, 0.5), quantile(outside, 0.9),
-      quantile(during, 0.9), quantile(during, 1.0));
+      quantile(during, 0.9), quantile(during, 1.0), quantile(outside, 1.0), partRatios.c_str());
   return 0;
 } catch (const std::exception &e) {
   std::cerr << "server_burst_probe: " << e.what() << "\n";

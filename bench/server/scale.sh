@@ -16,7 +16,9 @@
 # The servers run on SERVER_CPUS (default 0-4) and wrk and the probe on
 # LOAD_CPUS (default 5-8), so the load generator never takes a server's core.
 # KEEP=1 keeps the work folder (databases, server logs). ACTIVE=N draws the
-# loads' accounts from N of them only, spread over the whole file.
+# loads' accounts from N of them only, spread over the whole file. BURSTS=N
+# sets the probe's bursts (default 20: about 2 000 purchases overlap them,
+# so that one stall is not the p99).
 set -eu
 build=${1:?usage: scale.sh BUILD_DIR [SECONDS] [SIZES]}
 secs=${2:-5}
@@ -133,7 +135,7 @@ echo
 [ -n "${NO_BURST:-}" ] || echo "chest purchases (8 connections) during bursts of 100 sign-ups:"
 [ -n "${NO_BURST:-}" ] || for n in $sizes; do
   echo "  $n accounts: $(taskset -c "$load_cpus" "$probe" "$(cat "$work/port-$n")" "$work/tls-$n/server-cert.pem" \
-    "$access" "$n" 8 100 5)"
+    "$access" "$n" 8 100 "${BURSTS:-20}")"
 done
 
 first=${sizes%% *}

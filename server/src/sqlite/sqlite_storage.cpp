@@ -1,6 +1,7 @@
 #include "cartas/server/sqlite_storage.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -111,6 +112,10 @@ class Db {
         // Checkpoints run on their own thread (SqliteStorage::checkpointLoop);
         // the writer takes one only if that thread falls far behind.
         exec("PRAGMA wal_autocheckpoint=50000");
+        // The checkpoint thread restarts the log from its start once it passes
+        // kRestartLogFrames (SqliteStorage::restartLog); a log that outgrew
+        // that in a rush is cut back to about that size when it restarts.
+        exec("PRAGMA journal_size_limit=134217728");
       }
     } catch (...) {
       // A file that is not a database fails here; no destructor will close it.
@@ -176,6 +181,7 @@ class Db {
 
   std::int64_t lastId() const { return sqlite3_last_insert_rowid(db_); }
   int changes() const { return sqlite3_changes(db_); }
+  sqlite3* handle() const { return db_; }
 
  private:
   sqlite3* db_ = nullptr;
@@ -663,14 +669,21 @@ class Writes final : public Reads, public StoreWriter {
   }
   void updateClub(const ClubRecord& c) override {
     db_.run(
-        "UPDATE clubs SET league_id = ?, name = ?, design = ?, color1 = ?, color2 = ?, "
-        "level = ?, exp = ?, coins = ?, engaged = ?, squad_version = ?, "
+        "UPDATE clubs SET name = ?, design = ?, color1 = ?, color2 = ?, "
+        "level = ?, exp = ?, coins = ?, squad_version = ?, "
         "social_bonus_paid = ?, played = ?, won = ?, drawn = ?, lost = ?, goals_for = ?, "
         "goals_against = ? WHERE id = ?",
-        c.league, c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp, c.coins,
-        c.engaged, c.squadVersion, c.bonusPaid, c.standing.played, c.standing.won, c.standing.drawn,
+        c.name, c.shirt.design, c.shirt.color1, c.shirt.color2, c.level, c.exp, c.coins,
+        c.squadVersion, c.bonusPaid, c.standing.played, c.standing.won, c.standing.drawn,
         c.standing.lost, c.standing.goalsFor, c.standing.goalsAgainst, c.id);
     if (db_.changes() != 1) throw std::runtime_error("club to update does not exist");
+    // SQLite rewrites a row's entry in every index on a column the statement
+    // sets, changed or not: set with the others, the league and the engaged
+    // mark put a page of the league index into every write's commit.
+    db_.run(
+        "UPDATE clubs SET league_id = ?, engaged = ? WHERE id = ? "
+        "AND (league_id != ? OR engaged != ?)",
+        c.league, c.engaged, c.id, c.league, c.engaged);
   }
   void deleteClub(std::int64_t id) override {
     db_.run("DELETE FROM cards WHERE club_id = ?", id);
@@ -768,6 +781,14 @@ struct Job {
   std::promise<void> done;
 };
 
+// Named so that the writer's and the checkpoints' CPU can be told apart
+// (top -H, /proc/PID/task/*/comm).
+void nameThread(const char* name) {
+#ifdef __linux__
+  pthread_setname_np(pthread_self(), name);
+#endif
+}
+
 std::uint64_t nextStorageId() {
   static std::atomic<std::uint64_t> next{1};
   return next++;
@@ -804,8 +825,14 @@ class SqliteStorage final : public Storage {
   SqliteStorage(const std::string& path, StatementObserver observer)
       : path_(path), observer_(std::move(observer)), writerDb_(openChecked(path, observer_)) {
     migrate();
-    writer_ = std::thread([this] { writerLoop(); });
-    checkpointer_ = std::thread([this] { checkpointLoop(); });
+    writer_ = std::thread([this] {
+      nameThread("sqlite-writer");
+      writerLoop();
+    });
+    checkpointer_ = std::thread([this] {
+      nameThread("sqlite-ckpt");
+      checkpointLoop();
+    });
   }
 
   ~SqliteStorage() override {
@@ -900,7 +927,14 @@ class SqliteStorage final : public Storage {
   // kept small. Each batch takes at least one bulk job, so they are never
   // starved.
   static constexpr std::size_t kMaxBatch = 128;
-  static constexpr auto kBulkShare = std::chrono::milliseconds(2);
+  // Measured with 8 players buying beside bursts of 100 sign-ups (1M
+  // accounts): 2 ms doubled the purchases' median and p99 during a burst,
+  // 1 ms keeps them within a third of the others' at half the sign-ups a
+  // second within the burst (770 against 1 580).
+  static constexpr auto kBulkShare = std::chrono::milliseconds(1);
+  // 32 MB of 4 KB pages.
+  static constexpr int kRestartLogFrames = 8000;
+  static constexpr int kHeldFrames = 200;
 
   struct Batch {
     std::vector<Job*> jobs;
@@ -935,8 +969,11 @@ class SqliteStorage final : public Storage {
     for (;;) {
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !short_.empty() || !bulk_.empty(); });
+        wake_.wait(lock, [this] {
+          return stopping_ || (!holdWriter_ && (!short_.empty() || !bulk_.empty()));
+        });
         if (short_.empty() && bulk_.empty()) return;
+        writing_ = true;
       }
       Batch batch;
       std::vector<std::exception_ptr> errors;
@@ -980,6 +1017,7 @@ class SqliteStorage final : public Storage {
       {
         std::lock_guard lock(mutex_);
         committed_ = true;
+        writing_ = false;
       }
       checkpointWake_.notify_one();
       for (std::size_t i = 0; i < batch.jobs.size(); ++i) {
@@ -996,6 +1034,17 @@ class SqliteStorage final : public Storage {
   // passive checkpoint never blocks readers or the writer.
   void checkpointLoop() {
     Db db(path_, false, observer_);
+    // Readers still on an older snapshot hold a restart back for moments
+    // only; SQLite's own wait sleeps a millisecond and more per try.
+    sqlite3_busy_handler(
+        db.handle(),
+        [](void*, int tries) {
+          std::this_thread::sleep_for(std::chrono::microseconds(50));
+          return tries < 100 ? 1 : 0;
+        },
+        nullptr);
+    // The log is opened with the first read; until then a checkpoint does nothing.
+    db.exec("SELECT 1 FROM sqlite_master LIMIT 1");
     // A passive checkpoint flushes the file only when it reaches the end of
     // the log, which under steady reads and writes is rare: the pages it
     // copied meanwhile pile up in the page cache, and the flush that finally
@@ -1019,18 +1068,62 @@ class SqliteStorage final : public Storage {
       if (stopping_) return;
       committed_ = false;
       lock.unlock();
-      try {
-        db.exec("PRAGMA wal_checkpoint(PASSIVE)");
-      } catch (const std::exception&) {
-        // Tried again after the next commit.
-      }
-#ifdef __linux__
-      if (file >= 0) ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+      if (copyPass(db, file, false).frames >= kRestartLogFrames) restartLog(db, file);
       lock.lock();
       // One checkpoint covers every commit of the pause.
       checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; });
     }
+  }
+
+  // One passive pass: the frames in the log and the frames copied, both 0
+  // if the pass failed (tried again after the next commit). `settle` waits
+  // until what it copied is on the disk.
+  struct Pass {
+    int frames = 0, copied = 0;
+  };
+  static Pass copyPass(Db& db, int file, bool settle) {
+    Pass p;
+    int rc = sqlite3_wal_checkpoint_v2(db.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &p.frames,
+                                       &p.copied);
+#ifdef __linux__
+    if (file >= 0)
+      ::sync_file_range(file, 0, 0,
+                        settle ? SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                     SYNC_FILE_RANGE_WAIT_AFTER
+                               : SYNC_FILE_RANGE_WRITE);
+#endif
+    return rc == SQLITE_OK ? p : Pass{};
+  }
+
+  // Under steady writes the log never empties: the writer starts again
+  // after its own last commit before a checkpoint catches up, so the log
+  // grows by every page ever written (hundreds of MB in seconds) and every
+  // commit's flush extends the file, which costs the file system a journal
+  // commit of its own and waits behind everyone else's. Once it passes
+  // kRestartLogFrames the writer is held between two batches while the
+  // rest is copied, and the next commit writes the log from its start over
+  // blocks it already holds. The holding covers only what the last passes
+  // did not copy and flush, a few milliseconds of commits.
+  void restartLog(Db& db, int file) {
+    // Passes until one finds little new to copy, so that what is left for
+    // the held pass is small.
+    Pass last = copyPass(db, file, true);
+    for (int i = 0; i < 4; ++i) {
+      Pass p = copyPass(db, file, true);
+      bool small = p.frames - last.copied < kHeldFrames;
+      last = p;
+      if (small) break;
+    }
+    std::unique_lock lock(mutex_);
+    holdWriter_ = true;
+    checkpointWake_.wait(lock, [this] { return stopping_ || !writing_; });
+    lock.unlock();
+    // Busy if readers stayed on the log: it restarts on a later pass.
+    sqlite3_wal_checkpoint_v2(db.handle(), "main", SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    lock.lock();
+    holdWriter_ = false;
+    lock.unlock();
+    wake_.notify_one();
   }
 
   std::string path_;
@@ -1045,6 +1138,8 @@ class SqliteStorage final : public Storage {
   std::deque<Job*> bulk_;
   bool stopping_ = false;
   bool committed_ = false;  // since the last checkpoint began
+  bool writing_ = false;    // a batch is open
+  bool holdWriter_ = false;  // no batch may begin: the log is restarting
   std::condition_variable checkpointWake_;
   std::thread writer_;
   std::thread checkpointer_;
