@@ -21,6 +21,7 @@ function init(args)
   math.randomseed(os.time() * 100 + tid)
   counter = 0
   step = 0
+  runStart = os.time() % 100000
 end
 
 local function get(endpoint, query)
@@ -46,8 +47,11 @@ function request()
   if reads[mode] then
     return get(reads[mode], "idJugador=" .. someone())
   elseif mode == "signup" then
+    -- New in every run: a later round reusing the ids of an earlier one
+    -- would be logging in accounts that exist, not signing up.
     counter = counter + 1
-    return get("crearIdentidad", "idJugador=" .. (800000000000 + tid * 10000000 + counter))
+    return get("crearIdentidad", "idJugador=" .. (800000000000 + runStart * 1000000 +
+                                                  tid * 100000 + counter % 100000))
   elseif mode == "social" then
     -- Friends who do not play yet: a seeded player named here would be paid
     -- the social bonus at their next login, turning the login load that
