@@ -1062,13 +1062,21 @@ class SqliteStorage final : public Storage {
         if (fd >= 0) ::close(fd);
       }
     } closer{file};
+    int restartAt = kRestartLogFrames, seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
       checkpointWake_.wait(lock, [this] { return stopping_ || committed_; });
       if (stopping_) return;
       committed_ = false;
       lock.unlock();
-      if (copyPass(db, file, false).frames >= kRestartLogFrames) restartLog(db, file);
+      Pass p = copyPass(db, file, false);
+      // A reader that keeps the log (a backup, say) makes the restart fail:
+      // tried again only once the log has grown by as much again, so that
+      // the writer is not held on every pass meanwhile.
+      if (p.frames < seen) restartAt = kRestartLogFrames;  // it started over meanwhile
+      seen = p.frames;
+      if (p.frames >= restartAt)
+        restartAt = restartLog(db, file) ? kRestartLogFrames : p.frames + kRestartLogFrames;
       lock.lock();
       // One checkpoint covers every commit of the pause.
       checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; });
@@ -1104,7 +1112,7 @@ class SqliteStorage final : public Storage {
   // rest is copied, and the next commit writes the log from its start over
   // blocks it already holds. The holding covers only what the last passes
   // did not copy and flush, a few milliseconds of commits.
-  void restartLog(Db& db, int file) {
+  bool restartLog(Db& db, int file) {
     // Passes until one finds little new to copy, so that what is left for
     // the held pass is small.
     Pass last = copyPass(db, file, true);
@@ -1118,12 +1126,14 @@ class SqliteStorage final : public Storage {
     holdWriter_ = true;
     checkpointWake_.wait(lock, [this] { return stopping_ || !writing_; });
     lock.unlock();
-    // Busy if readers stayed on the log: it restarts on a later pass.
-    sqlite3_wal_checkpoint_v2(db.handle(), "main", SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    // Busy if readers stayed on the log.
+    int rc =
+        sqlite3_wal_checkpoint_v2(db.handle(), "main", SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
     lock.lock();
     holdWriter_ = false;
     lock.unlock();
     wake_.notify_one();
+    return rc == SQLITE_OK;
   }
 
   std::string path_;
