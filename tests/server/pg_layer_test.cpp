@@ -227,8 +227,8 @@ TEST(PostgresLayer, AGroupBodyThatLosesARaceRunsAgainWithThoseAfterItAndARefusal
           c.exec("SELECT 1");  // the group's snapshot is taken by now
           if (!raced.exchange(true))
             outside.exec("UPDATE places SET taken_by = 'outside' WHERE id = 1");
-          Result r = c.exec(
-              "SELECT id FROM places WHERE taken_by IS NULL ORDER BY id LIMIT 1 FOR UPDATE");
+          Result r =
+              c.exec("SELECT id FROM places WHERE taken_by IS NULL ORDER BY id LIMIT 1 FOR UPDATE");
           c.defer("UPDATE places SET taken_by = $1 WHERE id = $2", {name, r.i32(0, 0)});
           if (name == "refuses") throw std::invalid_argument("refused");
         });
@@ -249,10 +249,9 @@ TEST(PostgresLayer, AGroupBodyThatLosesARaceRunsAgainWithThoseAfterItAndARefusal
   // Places 2 to 5, one each, in the order they ran; the refused body's
   // update was undone with it.
   EXPECT_EQ(db.scalar("SELECT string_agg(taken_by, ',' ORDER BY taken_by) FROM "
-                                     "places WHERE taken_by IS NOT NULL"),
+                      "places WHERE taken_by IS NOT NULL"),
             "a,b,c,d,outside");
-  EXPECT_EQ(db.scalar("SELECT max(id) FROM places WHERE taken_by IS NOT NULL"),
-            "5");
+  EXPECT_EQ(db.scalar("SELECT max(id) FROM places WHERE taken_by IS NOT NULL"), "5");
   EXPECT_EQ(retried.load(), 1);
   EXPECT_EQ(committed.load(), 4);
   EXPECT_LE(groups.load(), 2);

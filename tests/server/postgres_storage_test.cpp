@@ -244,11 +244,11 @@ CREATE CONSTRAINT TRIGGER slow AFTER INSERT ON clubs DEFERRABLE INITIALLY DEFERR
   EXPECT_EQ(db.scalar("SELECT count(*) FROM (SELECT 1 FROM clubs GROUP BY league_id, name "
                       "HAVING count(*) > 1) d"),
             "0");
-  EXPECT_EQ(db.scalar("SELECT count(*) FROM cards c JOIN clubs k ON k.id = c.club_id "
-                      "WHERE k.player_id IN ('500','501','502','503','504')"),
-            std::to_string(5 * std::stoi(db.scalar(
-                                   "SELECT count(*) FROM cards c JOIN clubs k ON k.id = "
-                                   "c.club_id WHERE k.player_id = '100'"))));
+  EXPECT_EQ(
+      db.scalar("SELECT count(*) FROM cards c JOIN clubs k ON k.id = c.club_id "
+                "WHERE k.player_id IN ('500','501','502','503','504')"),
+      std::to_string(5 * std::stoi(db.scalar("SELECT count(*) FROM cards c JOIN clubs k ON k.id = "
+                                             "c.club_id WHERE k.player_id = '100'"))));
 }
 
 }  // namespace

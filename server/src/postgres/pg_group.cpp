@@ -1,5 +1,6 @@
 #include "postgres/pg_group.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -40,6 +41,8 @@ void pauseAfterFailure() {
       std::chrono::microseconds(std::uniform_int_distribution<int>(500, 5000)(rng)));
 }
 
+constexpr std::chrono::steady_clock::duration kLongestPause = std::chrono::milliseconds(100);
+
 }  // namespace
 
 bool Group::settle(Member& m, Ran ran, std::exception_ptr groupError, bool unknown) {
@@ -47,8 +50,8 @@ bool Group::settle(Member& m, Ran ran, std::exception_ptr groupError, bool unkno
     // What it did was committed, or may have been.
     switch (ran) {
       case Ran::kDone:
-        m.error = groupError ? std::make_exception_ptr(CommitUnknown(
-                                   "commit outcome unknown: " + whatOf(groupError)))
+        m.error = groupError ? std::make_exception_ptr(
+                                   CommitUnknown("commit outcome unknown: " + whatOf(groupError)))
                              : nullptr;
         return true;
       case Ran::kRefused:
@@ -68,8 +71,13 @@ bool Group::settle(Member& m, Ran ran, std::exception_ptr groupError, bool unkno
 }
 
 Group::Group(Pool& pool, std::int64_t key, TxOptions options,
-             std::function<void(std::size_t, double)> committed)
-    : pool_(pool), key_(key), options_(std::move(options)), committed_(std::move(committed)) {}
+             std::function<void(std::size_t, double)> committed,
+             std::function<bool()> othersWriting)
+    : pool_(pool),
+      key_(key),
+      options_(std::move(options)),
+      committed_(std::move(committed)),
+      othersWriting_(std::move(othersWriting)) {}
 
 void Group::run(const std::function<void(Connection&)>& body) {
   Member me;
@@ -84,7 +92,10 @@ void Group::run(const std::function<void(Connection&)>& body) {
     // Whoever finds nobody leading runs the next group, which holds this
     // body unless more than a group's worth queued before it.
     leading_ = true;
+    auto notBefore = notBefore_;
     lock.unlock();
+    // Bodies arriving meanwhile join the group.
+    std::this_thread::sleep_until(notBefore);
     lead();
     lock.lock();
   }
@@ -94,6 +105,7 @@ void Group::run(const std::function<void(Connection&)>& body) {
 
 void Group::lead() {
   const auto start = std::chrono::steady_clock::now();
+  auto keyHeld = start;
   std::vector<Member*> batch;
   std::vector<Ran> ran;  // what became of each body
   auto take = [&] {
@@ -118,6 +130,7 @@ void Group::lead() {
       c.exec("SELECT pg_advisory_lock($1)", {key_});
       c.setAlone(key_);
       take();
+      keyHeld = std::chrono::steady_clock::now();
       deferBegin(c, options_);
       for (std::size_t i = 0; i < batch.size(); ++i) {
         c.defer("SAVEPOINT body", {}, {}, false);
@@ -181,7 +194,8 @@ void Group::lead() {
   // a try of theirs, so that a database gone away does not keep them forever.
   if (batch.empty() && groupError) take();
   if (!groupError && done && committed_)
-    committed_(done, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    committed_(done,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   std::size_t again = 0;
   {
     std::lock_guard lock(mutex_);
@@ -195,6 +209,9 @@ void Group::lead() {
       if (ran[i] != Ran::kNot) ++again;
       queue_.push_front(&m);
     }
+    auto now = std::chrono::steady_clock::now();
+    notBefore_ =
+        othersWriting_ && othersWriting_() ? now + std::min(now - keyHeld, kLongestPause) : now;
     leading_ = false;
   }
   changed_.notify_all();

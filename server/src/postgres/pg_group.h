@@ -6,6 +6,7 @@
 // group, a savepoint for each body, so that one that fails is undone alone
 // and every body sees what the bodies before it wrote.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -22,9 +23,13 @@ class Group {
  public:
   // `options` are those of each body's transaction (attempts, what counts
   // as a race lost, who hears of one). `committed` is told the number of
-  // bodies each group committed and how long the group took.
+  // bodies each group committed and how long the group took. While
+  // `othersWriting` says other writes are in flight, the next group starts
+  // no sooner than the last one took to run, so that a crowd of bodies
+  // takes at most about half of the database's time from them.
   Group(Pool& pool, std::int64_t key, TxOptions options,
-        std::function<void(std::size_t, double)> committed = {});
+        std::function<void(std::size_t, double)> committed = {},
+        std::function<bool()> othersWriting = {});
 
   // Runs `body` in the next group, after the bodies queued before it, and
   // returns once the group's commit is durable. A body that throws is rolled
@@ -60,6 +65,8 @@ class Group {
   const std::int64_t key_;
   const TxOptions options_;
   std::function<void(std::size_t, double)> committed_;
+  std::function<bool()> othersWriting_;
+  std::chrono::steady_clock::time_point notBefore_{};  // under mutex_
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Member*> queue_;

@@ -1,10 +1,11 @@
 #include "cartas/server/postgres_storage.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
-#include <stdexcept>
 
 #include "postgres/pg.h"
 #include "postgres/pg_group.h"
@@ -375,13 +376,13 @@ class Writes final : public Reads, public StoreWriter {
   std::int64_t insertClub(const ClubRecord& c) override {
     std::int64_t id = ids_.take(c_);
     clubRows_.first += valuesRow(clubRows_.second.size(), 19, clubRows_.second.empty());
-    for (Param p : {Param(id), c.playerId.empty() ? Param(std::nullopt) : Param(c.playerId),
-                    Param(c.league), Param(c.name), Param(c.shirt.design),
-                    Param(c.shirt.color1), Param(c.shirt.color2), Param(c.level), Param(c.exp),
-                    Param(c.coins), Param(c.engaged), Param(c.squadVersion), Param(c.bonusPaid),
-                    Param(c.standing.played), Param(c.standing.won), Param(c.standing.drawn),
-                    Param(c.standing.lost), Param(c.standing.goalsFor),
-                    Param(c.standing.goalsAgainst)})
+    for (Param p :
+         {Param(id), c.playerId.empty() ? Param(std::nullopt) : Param(c.playerId), Param(c.league),
+          Param(c.name), Param(c.shirt.design), Param(c.shirt.color1), Param(c.shirt.color2),
+          Param(c.level), Param(c.exp), Param(c.coins), Param(c.engaged), Param(c.squadVersion),
+          Param(c.bonusPaid), Param(c.standing.played), Param(c.standing.won),
+          Param(c.standing.drawn), Param(c.standing.lost), Param(c.standing.goalsFor),
+          Param(c.standing.goalsAgainst)})
       clubRows_.second.push_back(std::move(p));
     made_[id] = c;
     made_[id].id = id;
@@ -450,12 +451,12 @@ class Writes final : public Reads, public StoreWriter {
   std::int64_t insertMatch(const MatchRecord& m, const std::vector<CardFace>& cards) override {
     std::int64_t id =
         db().exec(
-              "INSERT INTO matches(league_id, player_club, opponent_club, home_club, away_club, "
-              "squad_version, status, home_goals, away_goals, created_at, finished_at) "
-              "VALUES($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11) RETURNING id",
-              {m.league, m.playerClub, m.opponentClub, m.homeClub, m.awayClub, m.squadVersion,
-               static_cast<int>(m.status), m.homeGoals, m.awayGoals, m.createdAt,
-               m.finishedAt ? Param(m.finishedAt) : Param(std::nullopt)})
+                "INSERT INTO matches(league_id, player_club, opponent_club, home_club, away_club, "
+                "squad_version, status, home_goals, away_goals, created_at, finished_at) "
+                "VALUES($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11) RETURNING id",
+                {m.league, m.playerClub, m.opponentClub, m.homeClub, m.awayClub, m.squadVersion,
+                 static_cast<int>(m.status), m.homeGoals, m.awayGoals, m.createdAt,
+                 m.finishedAt ? Param(m.finishedAt) : Param(std::nullopt)})
             .i64(0, 0);
     if (cards.empty()) return id;
     // One statement for all of them.
@@ -491,8 +492,10 @@ class Writes final : public Reads, public StoreWriter {
         .i64(0, 0);
   }
   void forgetWrites(std::int64_t clubId, std::int64_t before) override {
-    db().defer("DELETE FROM applied_writes WHERE club_id = $1 AND applied_at < $2", {clubId, before});
+    db().defer("DELETE FROM applied_writes WHERE club_id = $1 AND applied_at < $2",
+               {clubId, before});
   }
+
  private:
   Connection& db() override {
     emitRows();
@@ -575,6 +578,13 @@ class PostgresStorage final : public Storage {
         return;
       }
       try {
+        // Counted while it runs, so that new accounts placed meanwhile
+        // leave it room.
+        struct InFlight {
+          std::atomic<int>& n;
+          explicit InFlight(std::atomic<int>& count) : n(count) { ++n; }
+          ~InFlight() { --n; }
+        } counted(shortWrites_);
         pg::transact(pool_, writeOptions(), body);
       } catch (const pg::RunAlone&) {
         newAccounts_.run(body);
@@ -610,9 +620,12 @@ class PostgresStorage final : public Storage {
   pg::Pool pool_;
   ClubIds clubIds_;
   // Declared after the pool, which it uses.
-  pg::Group newAccounts_{pool_, kNewPlacesKey, writeOptions(), [this](std::size_t n, double s) {
+  std::atomic<int> shortWrites_{0};  // in flight outside the group
+  pg::Group newAccounts_{pool_, kNewPlacesKey, writeOptions(),
+                         [this](std::size_t n, double s) {
                            if (StorageEvents* e = events_.load()) e->committed(n, s);
-                         }};
+                         },
+                         [this] { return shortWrites_.load() > 0; }};
 };
 
 }  // namespace
