@@ -26,6 +26,9 @@ database() {
     --set shared_buffers="${PG_SHARED_BUFFERS:-1GB}" --set effective_cache_size=4GB \
     --set random_page_cost=1.1 --set max_wal_size=8GB --set checkpoint_timeout=15min \
     --set jit=off >&2
+  # On the disk before the loads: otherwise the kernel writes the copy's
+  # gigabytes back during them, and every commit's flush waits behind it.
+  sync -f "$(cat "$work/pg-$1/datadir")/db"
   url=$(sed 's|/postgres?|/cartas?|' "$work/pg-$1/url")
   if [ -n "${PG_PREWARM:-}" ]; then
     taskset -c "$DB_CPUS" psql -qAt "$url" -c "CREATE EXTENSION IF NOT EXISTS pg_prewarm" \
