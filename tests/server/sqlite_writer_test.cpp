@@ -79,12 +79,13 @@ std::uint32_t logRestarts(const std::filesystem::path& wal) {
   std::ifstream in(wal, std::ios::binary);
   unsigned char h[16] = {};
   if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return 0;
-  return std::uint32_t(h[12]) << 24 | std::uint32_t(h[13]) << 16 | std::uint32_t(h[14]) << 8 | h[15];
+  return std::uint32_t(h[12]) << 24 | std::uint32_t(h[13]) << 16 | std::uint32_t(h[14]) << 8 |
+         h[15];
 }
 
 TEST(SqliteWriter, TheLogStartsOverUnderWritesThatNeverPause) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("cartas-writer-log-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("cartas-writer-log-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   auto wal = dir / "store.db-wal";
@@ -110,7 +111,8 @@ TEST(SqliteWriter, TheLogStartsOverUnderWritesThatNeverPause) {
     std::uint32_t first = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     bool restartedTwice = false;
-    while (!restartedTwice && made < kThreads * 4000 && std::chrono::steady_clock::now() < deadline) {
+    while (!restartedTwice && made < kThreads * 4000 &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       std::error_code ec;
       auto size = std::filesystem::file_size(wal, ec);

@@ -1095,10 +1095,10 @@ class SqliteStorage final : public Storage {
                                        &p.copied);
 #ifdef __linux__
     if (file >= 0)
-      ::sync_file_range(file, 0, 0,
-                        settle ? SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                     SYNC_FILE_RANGE_WAIT_AFTER
-                               : SYNC_FILE_RANGE_WRITE);
+      ::sync_file_range(
+          file, 0, 0,
+          settle ? SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER
+                 : SYNC_FILE_RANGE_WRITE);
 #endif
     return rc == SQLITE_OK ? p : Pass{};
   }
@@ -1147,8 +1147,8 @@ class SqliteStorage final : public Storage {
   std::deque<Job*> short_;
   std::deque<Job*> bulk_;
   bool stopping_ = false;
-  bool committed_ = false;  // since the last checkpoint began
-  bool writing_ = false;    // a batch is open
+  bool committed_ = false;   // since the last checkpoint began
+  bool writing_ = false;     // a batch is open
   bool holdWriter_ = false;  // no batch may begin: the log is restarting
   std::condition_variable checkpointWake_;
   std::thread writer_;
