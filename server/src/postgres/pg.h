@@ -117,7 +117,6 @@ class Connection {
   void flush() {
     if (!deferred_.empty()) pipeline(nullptr);
   }
-  bool hasDeferred() const { return !deferred_.empty(); }
   // Commits, in the round trip of whatever is deferred, unless a deferred
   // statement has a check to pass first: a refusal must still roll back.
   void commit();

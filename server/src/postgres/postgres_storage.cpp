@@ -585,7 +585,7 @@ class PostgresStorage final : public Storage {
           explicit InFlight(std::atomic<int>& count) : n(count) { ++n; }
           ~InFlight() { --n; }
         } counted(shortWrites_);
-        pg::transact(pool_, writeOptions(), body);
+        pg::transact(pool_, writeOptions_, body);
       } catch (const pg::RunAlone&) {
         newAccounts_.run(body);
         return;
@@ -608,7 +608,7 @@ class PostgresStorage final : public Storage {
   void noteFailure() {
     if (StorageEvents* e = events_.load()) e->failed();
   }
-  pg::TxOptions writeOptions() {
+  pg::TxOptions makeWriteOptions() {
     pg::TxOptions o{pg::Isolation::kRepeatableRead, false, kWriteAttempts};
     o.retryUniqueViolations = true;
     o.retrying = [this] {
@@ -619,9 +619,11 @@ class PostgresStorage final : public Storage {
   static constexpr int kWriteAttempts = 12;
   pg::Pool pool_;
   ClubIds clubIds_;
+  // Made once: every write runs with them.
+  const pg::TxOptions writeOptions_ = makeWriteOptions();
   // Declared after the pool, which it uses.
   std::atomic<int> shortWrites_{0};  // in flight outside the group
-  pg::Group newAccounts_{pool_, kNewPlacesKey, writeOptions(),
+  pg::Group newAccounts_{pool_, kNewPlacesKey, writeOptions_,
                          [this](std::size_t n, double s) {
                            if (StorageEvents* e = events_.load()) e->committed(n, s);
                          },
