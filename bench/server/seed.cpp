@@ -2,7 +2,8 @@
 // made them, straight through SQLite in one transaction: the schema is the
 // server's own (the storage creates it), the clubs and squads come from the
 // server's rules, and each league holds humans beside the computer clubs
-// they have met, with played matches between them. Human player ids are
+// they have met, with played matches between them. Computer clubs store no
+// cards, as the server makes them: their squads are made from their ids. Human player ids are
 // BASE+1 .. BASE+ACCOUNTS. The last league keeps free computer clubs, as
 // the server leaves it, so sign-ups find a place.
 //

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include "backends.h"
 #include "cartas/server/game_service.h"
@@ -207,6 +209,83 @@ TEST_P(GameServiceTest, AccountsSurviveARestart) {
   reopen();
   EXPECT_EQ(game().club("9")->name, before.name);
   EXPECT_EQ(game().identity("9").coins, before.coins);
+}
+
+// Cards as a match keeps them: without their price.
+std::vector<CardFace> asFielded(std::vector<CardFace> cards) {
+  for (auto& c : cards) c.price = 0;
+  return cards;
+}
+
+// The rival's eleven of the player's open match, with the rival's id.
+std::pair<std::int64_t, std::vector<CardFace>> rivalEleven(Storage& store, GameService& game,
+                                                           const std::string& pid) {
+  auto opened = readIn(store, [&](StoreReader& r) { return r.openMatch(r.clubByPlayer(pid)->id); });
+  auto cards = game.matchCards(opened->id);
+  return {opened->opponentClub, asFielded({cards->begin() + 11, cards->end()})};
+}
+
+TEST_P(GameServiceTest, ComputerClubsStoreNoCardsAndAreFieldedAlikeByEveryServer) {
+  Rules otherRules{99};
+  GameService other(store(), otherRules, [this] { return now_; });
+  game().identity("1");
+  other.identity("2");
+  readIn(store(), [](StoreReader& r) {
+    auto league = r.clubsInLeague(r.clubByPlayer("1")->league);
+    EXPECT_EQ(league.size(), static_cast<std::size_t>(kLeagueSize));
+    for (const auto& c : league)
+      if (c.playerId.empty()) {
+        EXPECT_TRUE(r.cards(c.id).empty()) << c.name;
+      }
+    return 0;
+  });
+  // Both services meet the league's computer clubs in turn, each drawing
+  // its rivals and coin flips from its own random source, until one
+  // computer club has faced both players.
+  std::map<std::int64_t, std::vector<CardFace>> seenByFirst, seenBySecond;
+  std::vector<CardFace> sharedFirst, sharedSecond;
+  for (int round = 0; round < 60 && sharedFirst.empty(); ++round) {
+    for (auto [service, pid, seen] :
+         {std::tuple{&game(), "1", &seenByFirst}, std::tuple{&other, "2", &seenBySecond}}) {
+      ASSERT_EQ(service->createMatch(pid).outcome, Outcome::kDone);
+      auto [rival, eleven] = rivalEleven(store(), *service, pid);
+      ASSERT_EQ(service->finishMatch(pid, MatchResult{round, 0, 0, 0, 1, 0, 0}), Outcome::kDone);
+      bool computer =
+          readIn(store(), [&](StoreReader& r) { return r.clubById(rival)->playerId.empty(); });
+      if (!computer) continue;
+      EXPECT_EQ(eleven, asFielded(fieldedEleven(Rules::computerSquad(rival))));
+      (*seen)[rival] = eleven;
+    }
+    for (const auto& [id, eleven] : seenByFirst)
+      if (seenBySecond.count(id)) sharedFirst = eleven, sharedSecond = seenBySecond[id];
+  }
+  ASSERT_EQ(sharedFirst.size(), 11u);
+  EXPECT_EQ(sharedFirst, sharedSecond);
+}
+
+TEST_P(GameServiceTest, AComputerClubWithStoredCardsPlaysThem) {
+  // As a file from before computer squads were made by rule: one human and
+  // one computer club, both with cards of their own.
+  Rules maker{5};
+  std::int64_t computer = 0;
+  std::vector<NewCard> stored = maker.humanClub({}).squad;
+  store().write([&](StoreWriter& w) {
+    ClubRecord c;
+    c.league = w.insertLeague();
+    c.name = "Real Sotoalto";
+    computer = w.insertClub(c);
+    w.insertCards(computer, stored);
+    c.name = "CD Riberas";
+    c.playerId = "old";
+    w.insertCards(w.insertClub(c), maker.humanClub({}).squad);
+  });
+  ASSERT_EQ(game().createMatch("old").outcome, Outcome::kDone);
+  auto [rival, eleven] = rivalEleven(store(), game(), "old");
+  ASSERT_EQ(rival, computer);
+  auto kept = readIn(store(), [&](StoreReader& r) { return r.cards(computer); });
+  ASSERT_EQ(kept.size(), stored.size());
+  EXPECT_EQ(eleven, asFielded(fieldedEleven(kept)));
+  EXPECT_NE(eleven, asFielded(fieldedEleven(Rules::computerSquad(computer))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GameServiceTest, ::testing::ValuesIn(backends()), backendName);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
+
 #include "cartas/server/resend.h"
 #include "cartas/server/rules.h"
 
@@ -66,6 +69,71 @@ TEST(FieldedEleven, LineupCardsByPositionThenTheBestOthersWhenShort) {
   EXPECT_EQ(names, (std::vector<std::string>{"2", "4", "1", "3", "6", "5"}));
   for (int i = 7; i < 20; ++i) squad.push_back(card(i, true, 3, 1));
   EXPECT_EQ(fieldedEleven(squad).size(), 11u);
+}
+
+// One line per card: lineup mark, position, level, form, weather, name.
+std::string squadText(const std::vector<CardRecord>& squad) {
+  std::string out;
+  for (const auto& c : squad)
+    out += (c.lineup ? "*" : " ") + std::to_string(c.face.pos) + " " +
+           std::to_string(c.face.level) + " " + std::to_string(c.face.form) + " " +
+           std::to_string(c.face.weather) + " " + c.face.name + "\n";
+  return out;
+}
+
+// A computer club's squad is made from its id and must never change for an
+// id: leagues in play field it. If this fails, the rule or its name tables
+// changed, and every running league's rivals with them.
+TEST(ComputerSquad, IsFixedForAClubIdForever) {
+  EXPECT_EQ(squadText(Rules::computerSquad(1234567)),
+            "*1 10 78 1 Manzote\n"
+            " 1 9 80 1 Manzano\n"
+            "*2 10 66 2 Rufo\n"
+            "*2 4 100 2 Carrino\n"
+            "*2 3 87 2 Rufo\n"
+            "*2 10 77 2 Rosero\n"
+            " 2 4 90 1 Moncho\n"
+            "*3 5 93 0 Santi\n"
+            "*3 10 61 1 Argero\n"
+            "*3 5 96 1 Torrero\n"
+            "*3 7 83 2 Iñaki\n"
+            " 3 10 84 1 Bustaga\n"
+            "*4 8 87 1 Teo\n"
+            "*4 10 64 0 Fernado\n"
+            " 4 5 94 2 Quique\n"
+            " 4 3 85 0 Íker\n"
+            " 4 6 60 1 Argazo\n");
+}
+
+TEST(ComputerSquad, IsAPlayableSquadOfTheComputerClubsLevels) {
+  std::set<std::string> squads;
+  for (std::int64_t id : {std::int64_t{1}, std::int64_t{2}, std::int64_t{3}, std::int64_t{1000},
+                          std::int64_t{1} << 40, std::int64_t{-1}}) {
+    auto squad = Rules::computerSquad(id);
+    ASSERT_EQ(squad.size(), 17u);
+    std::vector<int> lineup;
+    std::array<int, 5> perLine{};
+    for (std::size_t i = 0; i < squad.size(); ++i) {
+      const auto& c = squad[i];
+      EXPECT_EQ(c.id, static_cast<std::int64_t>(i) + 1);
+      EXPECT_EQ(c.club, id);
+      EXPECT_GE(c.face.level, 3);
+      EXPECT_LE(c.face.level, 10);
+      EXPECT_GE(c.face.form, 60);
+      EXPECT_LE(c.face.form, 100);
+      EXPECT_GE(c.face.weather, 0);
+      EXPECT_LE(c.face.weather, 3);
+      EXPECT_EQ(c.face.price, Rules::priceForLevel(c.face.level));
+      EXPECT_FALSE(c.face.name.empty());
+      ++perLine[c.face.pos];
+      if (c.lineup) lineup.push_back(c.face.pos);
+    }
+    EXPECT_EQ(perLine, (std::array<int, 5>{0, 2, 5, 5, 5}));
+    EXPECT_TRUE(Rules::validLineup(lineup)) << id;
+    EXPECT_EQ(fieldedEleven(squad).size(), 11u);
+    squads.insert(squadText(squad));
+  }
+  EXPECT_EQ(squads.size(), 6u) << "neighbouring ids must not share a squad";
 }
 
 WriteRecord applied(std::string_view kind, std::string request, std::int64_t before,

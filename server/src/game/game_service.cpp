@@ -130,7 +130,8 @@ void GameService::noteSocialLink(const std::string& pid, const std::string& soci
 
 // A new human takes the place of a computer club that has never met a
 // human, so tables already shown to other players do not lose history.
-// With no such place left, a new league is opened and filled.
+// With no such place left, a new league is opened and filled with computer
+// clubs, which store no cards: their squads are made from their ids.
 std::int64_t GameService::createHumanClub(StoreWriter& w, const std::string& pid) {
   std::int64_t league = 0;
   if (auto cpu = w.oldestFreeComputerClub()) {
@@ -146,8 +147,7 @@ std::int64_t GameService::createHumanClub(StoreWriter& w, const std::string& pid
       c.league = league;
       c.name = nc.name;
       c.shirt = nc.shirt;
-      std::int64_t id = w.insertClub(c);
-      w.insertCards(id, nc.squad);
+      w.insertClub(c);
     }
   }
   std::vector<std::string> taken;
@@ -187,8 +187,8 @@ MatchOutcome GameService::createMatch(const std::string& pid) try {
     }
     auto rival = rules_.rival(w.clubsInLeague(club->league), club->id);
     if (!rival) throw Refused{Outcome::kRejected};
-    auto mine = fieldedEleven(w.cards(club->id));
-    auto theirs = fieldedEleven(w.cards(rival->id));
+    auto mine = fieldedEleven(playingSquad(w, *club));
+    auto theirs = fieldedEleven(playingSquad(w, *rival));
     if (mine.size() != 11 || theirs.size() != 11) throw Refused{Outcome::kRejected};
     bool home = rules_.coinFlip();
     MatchRecord m;

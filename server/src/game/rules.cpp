@@ -32,6 +32,76 @@ constexpr std::array<const char*, 30> kTowns = {
     "Campoluz",   "Hoyarrasa", "Montoro Bajo", "Almendral",
     "Picazo",     "Zarzalejo"};
 
+// The cards are made by the code below from a draw: any callable giving a
+// uniform int in [lo, hi]. The service draws from its own random source;
+// a computer club's squad from IdDraw, whose numbers are ours alone.
+
+template <class Draw>
+int pick(Draw& draw, std::size_t count) {
+  return draw(0, static_cast<int>(count) - 1);
+}
+
+template <class Draw>
+std::string playerName(Draw& draw) {
+  // One word, as shirts and cards show a player: a surname mostly, sometimes
+  // the short first name a player is known by. It has to fit a card's width.
+  if (draw(0, 2) == 0) return kFirstNames[pick(draw, kFirstNames.size())];
+  std::string name = kSurnameStarts[pick(draw, kSurnameStarts.size())];
+  name += kSurnameEnds[pick(draw, kSurnameEnds.size())];
+  return name;
+}
+
+template <class Draw>
+CardFace makeCard(Draw& draw, int pos, int minLevel, int maxLevel) {
+  CardFace c;
+  c.level = draw(minLevel, maxLevel);
+  c.form = draw(60, 100);
+  c.name = playerName(draw);
+  c.pos = pos;
+  c.weather = draw(0, 3);
+  c.price = Rules::priceForLevel(c.level);
+  return c;
+}
+
+template <class Draw>
+std::vector<NewCard> squadFrom(Draw& draw, int minLevel, int maxLevel) {
+  // Seventeen cards: two of each outfield line on the bench and a spare
+  // goalkeeper, so the first match can be played at once with a 4-4-2.
+  struct Line {
+    int pos, total, inLineup;
+  };
+  std::vector<NewCard> squad;
+  for (Line line : {Line{kGoalkeeper, 2, 1}, Line{kDefender, 5, 4}, Line{kMidfielder, 5, 4},
+                    Line{kForward, 5, 2}}) {
+    for (int i = 0; i < line.total; ++i)
+      squad.push_back(NewCard{makeCard(draw, line.pos, minLevel, maxLevel), i < line.inLineup});
+  }
+  return squad;
+}
+
+// splitmix64 seeded from a club id, and a draw from it by remainder (its
+// bias is below one in 2^58 for the small ranges drawn here). Written out
+// rather than taken from <random>: a library's distributions may change
+// between versions, and these numbers must not.
+class IdDraw {
+ public:
+  explicit IdDraw(std::int64_t clubId)
+      : state_(static_cast<std::uint64_t>(clubId) ^ 0x6361727461732d63ull) {}
+  int operator()(int lo, int hi) {
+    const auto span = static_cast<std::uint64_t>(hi - lo) + 1;
+    return lo + static_cast<int>(next() % span);
+  }
+
+ private:
+  std::uint64_t next() {
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+  }
+  std::uint64_t state_;
+};
+
 }  // namespace
 
 Rules::Rules(std::uint64_t seed) : rng_(seed) {}
@@ -62,48 +132,18 @@ bool Rules::validLineup(const std::vector<int>& positions) {
          count[kForward] <= 5;
 }
 
-std::string Rules::playerName() {
-  // One word, as shirts and cards show a player: a surname mostly, sometimes
-  // the short first name a player is known by. It has to fit a card's width.
-  if (uniform(0, 2) == 0) return kFirstNames[uniform(0, kFirstNames.size() - 1)];
-  std::string name = kSurnameStarts[uniform(0, kSurnameStarts.size() - 1)];
-  name += kSurnameEnds[uniform(0, kSurnameEnds.size() - 1)];
-  return name;
-}
-
 std::string Rules::clubName() {
   return std::string(kClubPrefixes[uniform(0, kClubPrefixes.size() - 1)]) + " " +
          kTowns[uniform(0, kTowns.size() - 1)];
 }
 
-CardFace Rules::card(int pos, int minLevel, int maxLevel) {
-  CardFace c;
-  c.level = uniform(minLevel, maxLevel);
-  c.form = uniform(60, 100);
-  c.name = playerName();
-  c.pos = pos;
-  c.weather = uniform(0, 3);
-  c.price = priceForLevel(c.level);
-  return c;
-}
-
-NewClub Rules::clubWith(std::string name, int minLevel, int maxLevel) {
+NewClub Rules::clubNamed(std::string name) {
   NewClub club;
   club.name = std::move(name);
   club.shirt.design = uniform(0, 26);
   club.shirt.color1 = uniform(0, 24);
   do club.shirt.color2 = uniform(0, 24);
   while (club.shirt.color2 == club.shirt.color1);
-  // Seventeen cards: two of each outfield line on the bench and a spare
-  // goalkeeper, so the first match can be played at once with a 4-4-2.
-  struct Line {
-    int pos, total, inLineup;
-  };
-  for (Line line : {Line{kGoalkeeper, 2, 1}, Line{kDefender, 5, 4}, Line{kMidfielder, 5, 4},
-                    Line{kForward, 5, 2}}) {
-    for (int i = 0; i < line.total; ++i)
-      club.squad.push_back(NewCard{card(line.pos, minLevel, maxLevel), i < line.inLineup});
-  }
   return club;
 }
 
@@ -118,12 +158,24 @@ std::string Rules::freeClubName(const std::vector<std::string>& taken) {
 
 NewClub Rules::humanClub(const std::vector<std::string>& taken) {
   std::lock_guard lock(mutex_);
-  return clubWith(freeClubName(taken), 3, 9);
+  NewClub club = clubNamed(freeClubName(taken));
+  auto draw = [this](int lo, int hi) { return uniform(lo, hi); };
+  club.squad = squadFrom(draw, 3, 9);
+  return club;
 }
 
 NewClub Rules::computerClub(const std::vector<std::string>& taken) {
   std::lock_guard lock(mutex_);
-  return clubWith(freeClubName(taken), 3, 10);
+  return clubNamed(freeClubName(taken));
+}
+
+std::vector<CardRecord> Rules::computerSquad(std::int64_t clubId) {
+  IdDraw draw(clubId);
+  std::vector<CardRecord> out;
+  for (auto& c : squadFrom(draw, 3, 10))
+    out.push_back(
+        CardRecord{static_cast<std::int64_t>(out.size()) + 1, clubId, c.lineup, std::move(c.face)});
+  return out;
 }
 
 CardFace Rules::chestCard(int minLevel, int maxLevel) {
@@ -131,7 +183,8 @@ CardFace Rules::chestCard(int minLevel, int maxLevel) {
   // Goalkeepers are rarer: a squad needs only one of them.
   int roll = uniform(1, 10);
   int pos = roll == 1 ? kGoalkeeper : roll <= 4 ? kDefender : roll <= 7 ? kMidfielder : kForward;
-  CardFace c = card(pos, minLevel, maxLevel);
+  auto draw = [this](int lo, int hi) { return uniform(lo, hi); };
+  CardFace c = makeCard(draw, pos, minLevel, maxLevel);
   c.form = uniform(50, 100);
   return c;
 }
@@ -146,6 +199,12 @@ std::optional<ClubRecord> Rules::rival(const std::vector<ClubRecord>& league, st
     if (c.id != self) others.push_back(&c);
   if (others.empty()) return std::nullopt;
   return *others[drawIndex(static_cast<int>(others.size()))];
+}
+
+std::vector<CardRecord> playingSquad(StoreReader& reader, const ClubRecord& club) {
+  auto stored = reader.cards(club.id);
+  if (stored.empty() && club.playerId.empty()) return Rules::computerSquad(club.id);
+  return stored;
 }
 
 std::vector<CardFace> fieldedEleven(std::vector<CardRecord> squad) {

@@ -3,6 +3,12 @@
 // The game rules the server owns, as plain code over plain values: what a
 // new club, a computer club and a chest card look like, what a lineup is,
 // which eleven a club fields, how a league table is reckoned and ranked.
+//
+// A computer club's squad is not stored: it is made from the club's id
+// (computerSquad), so every server, every restart and every later version
+// of this program fields the same rivals in a league already in play.
+// Files written before that keep their computer clubs' cards, and those are
+// what such a club plays with (playingSquad).
 
 #include <cstdint>
 #include <mutex>
@@ -39,6 +45,8 @@ class Rules {
   Rules();
 
   NewClub humanClub(const std::vector<std::string>& takenNames);
+  // A name and a shirt; the squad is computerSquad's, made from the id the
+  // club is stored under.
   NewClub computerClub(const std::vector<std::string>& takenNames);
   CardFace chestCard(int minLevel, int maxLevel);
   int drawIndex(int count);  // uniform in [0, count)
@@ -48,14 +56,18 @@ class Rules {
   // nullopt when the club is alone.
   std::optional<ClubRecord> rival(const std::vector<ClubRecord>& league, std::int64_t self);
 
+  // The seventeen cards of a computer club that has none stored, from its id
+  // alone, with ids 1..17 in the order they were made. Whatever changes here
+  // changes the rivals of every league in play: keep it as it is (a test
+  // pins one club's squad).
+  static std::vector<CardRecord> computerSquad(std::int64_t clubId);
+
   static std::int64_t priceForLevel(int level);
   // One goalkeeper, eleven cards, at most five in each outfield position.
   static bool validLineup(const std::vector<int>& lineupPositions);
 
  private:
-  NewClub clubWith(std::string name, int minLevel, int maxLevel);
-  CardFace card(int pos, int minLevel, int maxLevel);
-  std::string playerName();
+  NewClub clubNamed(std::string name);  // and a shirt
   std::string clubName();
   std::string freeClubName(const std::vector<std::string>& taken);
   int uniform(int lo, int hi);
@@ -68,6 +80,11 @@ class Rules {
 // position; a squad left short (only hand-made requests can do that) is
 // completed with its best other cards. Fewer than eleven if the squad is.
 std::vector<CardFace> fieldedEleven(std::vector<CardRecord> squad);
+
+// The cards a club plays with: those stored for it, or for a computer club
+// with none stored, the squad made from its id. Every reader of a rival's
+// squad goes through here.
+std::vector<CardRecord> playingSquad(StoreReader& reader, const ClubRecord& club);
 
 // Counts a played match into a club's standing.
 void countResult(Standing& standing, int goalsFor, int goalsAgainst);
