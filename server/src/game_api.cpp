@@ -37,8 +37,7 @@ void club(ReplyWriter& w, const ClubView& c) {
 }
 
 constexpr auto& kIdentity = endpoint("crearIdentidad");
-Reply identity(Served& s, const TypedQuery& q) {
-  ClubView c = s.game.identity(q.id("idJugador"));
+Reply identityReply(const ClubView& c) {
   return ok(ReplyWriter(kIdentity)
                 .number("d1", c.shirt.design)
                 .number("c1", c.shirt.color1)
@@ -47,6 +46,14 @@ Reply identity(Served& s, const TypedQuery& q) {
                 .number("exp", c.exp)
                 .number("dinero", c.coins)
                 .finish());
+}
+Reply identity(Served& s, const TypedQuery& q) {
+  return identityReply(s.game.identity(q.id("idJugador")));
+}
+std::optional<Reply> knownIdentity(Served& s, const TypedQuery& q) {
+  auto c = s.game.knownIdentity(q.id("idJugador"));
+  if (!c) return std::nullopt;
+  return identityReply(*c);
 }
 
 constexpr auto& kSocial = endpoint("comprobarFacebook");
@@ -208,13 +215,24 @@ Reply awayResults(Served& s, const TypedQuery& q) { return resultList(s, q, kAwa
 struct Handler {
   const protocol::Endpoint& endpoint;
   Reply (*handle)(Served&, const TypedQuery&);
+  // For a writing endpoint whose request often needs no write: the reply
+  // when a read alone answers it, nullopt when it must go on to `handle`.
+  std::optional<Reply> (*fromRead)(Served&, const TypedQuery&) = nullptr;
 };
 
 constexpr Handler kHandlers[] = {
-    {kIdentity, identity},     {kSocial, social}, {kMatch, match},
-    {kMatchCards, matchCards}, {kResult, result}, {kSquad, squad},
-    {kSaveSquad, saveSquad},   {kChest, chest},   {kShirt, shirt},
-    {kSaveShirt, saveShirt},   {kTable, table},   {kHome, homeResults},
+    {kIdentity, identity, knownIdentity},
+    {kSocial, social},
+    {kMatch, match},
+    {kMatchCards, matchCards},
+    {kResult, result},
+    {kSquad, squad},
+    {kSaveSquad, saveSquad},
+    {kChest, chest},
+    {kShirt, shirt},
+    {kSaveShirt, saveShirt},
+    {kTable, table},
+    {kHome, homeResults},
     {kAway, awayResults},
 };
 static_assert(std::size(kHandlers) == std::size(protocol::kEndpoints),
@@ -223,10 +241,22 @@ static_assert(std::size(kHandlers) == std::size(protocol::kEndpoints),
 }  // namespace
 
 Reply GameApi::handle(std::string_view name, std::string_view rawQuery, const ClientKey& client) {
+  return *serve(name, rawQuery, client, false);
+}
+
+std::optional<Reply> GameApi::handleWithoutWaiting(std::string_view name, std::string_view rawQuery,
+                                                   const ClientKey& client) {
+  return serve(name, rawQuery, client, true);
+}
+
+std::optional<Reply> GameApi::serve(std::string_view name, std::string_view rawQuery,
+                                    const ClientKey& client, bool readOnly) {
   const Handler* h = nullptr;
   for (const auto& candidate : kHandlers)
     if (candidate.endpoint.name == name) h = &candidate;
   if (!h) return status(404, "no such endpoint\n");
+  bool fromRead = readOnly && h->endpoint.writes;
+  if (fromRead && !h->fromRead) return std::nullopt;
   auto parsed = parseQuery(rawQuery);
   if (!parsed) return status(400, "bad query\n");
   auto valid = parsed->find("valid");
@@ -238,16 +268,23 @@ Reply GameApi::handle(std::string_view name, std::string_view rawQuery, const Cl
   }
   try {
     TypedQuery q(h->endpoint, std::move(*parsed));
-    // Only a new account spends the address's budget; finding one does not.
-    if (&h->endpoint == &kIdentity && throttle_.limitsNewAccounts() &&
-        !service_.club(q.id("idJugador")) && !throttle_.takeNewAccount(client)) {
-      if (metrics_) metrics_->throttled(Metrics::Throttle::kNewAccounts);
-      return tooMany();
-    }
     Served served{service_, squads_};
-    Reply reply = h->handle(served, q);
-    if (reply.status == 404) throttle_.unknownId(client);
-    if (metrics_) count(h->endpoint, reply);
+    std::optional<Reply> reply;
+    if (fromRead) {
+      // Found as it is, an account spends no budget; a new one goes on to `handle`.
+      reply = h->fromRead(served, q);
+      if (!reply) return std::nullopt;
+    } else {
+      // Only a new account spends the address's budget; finding one does not.
+      if (&h->endpoint == &kIdentity && throttle_.limitsNewAccounts() &&
+          !service_.club(q.id("idJugador")) && !throttle_.takeNewAccount(client)) {
+        if (metrics_) metrics_->throttled(Metrics::Throttle::kNewAccounts);
+        return tooMany();
+      }
+      reply = h->handle(served, q);
+    }
+    if (reply->status == 404) throttle_.unknownId(client);
+    if (metrics_) count(h->endpoint, *reply);
     return reply;
   } catch (const BadRequest&) {
     return status(400, "bad request\n");

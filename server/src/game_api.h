@@ -4,6 +4,7 @@
 // one small handler that reads its typed query, asks the game service and
 // writes the reply. The HTTPS front only finds the endpoint by name.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,14 +38,14 @@ class GameApi {
       : service_(service), access_(accessValue), throttle_(limits) {}
 
   static bool isEndpoint(std::string_view name) { return protocol::find(name) != nullptr; }
-  // Endpoints that only read: they never wait for a commit.
-  static bool isReadOnly(std::string_view name) {
-    const protocol::Endpoint* e = protocol::find(name);
-    return e && !e->writes;
-  }
   // `endpoint` is the file name without ".php"; `query` the raw query
   // string; `client` where the request came from.
   Reply handle(std::string_view endpoint, std::string_view query, const ClientKey& client);
+  // The reply when it needs no commit to wait for: every read-only endpoint,
+  // and a writing one whose request a read answers (a login that finds its
+  // account as it is). nullopt: the request must go to handle().
+  std::optional<Reply> handleWithoutWaiting(std::string_view endpoint, std::string_view query,
+                                            const ClientKey& client);
   // Set once, before the first request; nullptr keeps no counts.
   void setMetrics(Metrics* metrics) { metrics_ = metrics; }
 
@@ -54,6 +55,8 @@ class GameApi {
   ClientThrottle throttle_;
   SquadReplies squads_;
   Metrics* metrics_ = nullptr;
+  std::optional<Reply> serve(std::string_view endpoint, std::string_view query,
+                             const ClientKey& client, bool readOnly);
   void count(const protocol::Endpoint& e, const Reply& reply);
 };
 

@@ -560,12 +560,12 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
     if (req.method() != http::verb::get) return send(405, "method not allowed\n");
 
     // A read is a few tens of microseconds against a WAL snapshot and never
-    // waits for the writer, so it is answered right here; a write may wait
-    // for a durable commit and goes to the handler threads, as does every
-    // request when reads wait on a database server.
-    if (GameApi::isReadOnly(name) && !srv_.opt.readsOnWorkers) {
-      Reply reply = run(endpoint_, query);
-      return send(reply.status, reply.body);
+    // waits for the writer, so it is answered right here (a login that finds
+    // its account as it is, too); a write may wait for a durable commit and
+    // goes to the handler threads, as does every request when reads wait on
+    // a database server.
+    if (!srv_.opt.readsOnWorkers) {
+      if (auto reply = runWithoutWaiting(endpoint_, query)) return send(reply->status, reply->body);
     }
     asio::post(*srv_.workers, [self = this->shared_from_this(), name = std::string(name),
                                query = std::string(query)] {
@@ -579,6 +579,14 @@ class Session final : public Evictable, public std::enable_shared_from_this<Sess
   Reply run(const std::string& name, std::string_view query) {
     try {
       return srv_.api->handle(name, query, client_);
+    } catch (const std::exception& e) {
+      srv_.log.write(LogLevel::kError, "endpoint=" + name + " failed: " + e.what());
+      return Reply{500, "internal error\n"};
+    }
+  }
+  std::optional<Reply> runWithoutWaiting(const std::string& name, std::string_view query) {
+    try {
+      return srv_.api->handleWithoutWaiting(name, query, client_);
     } catch (const std::exception& e) {
       srv_.log.write(LogLevel::kError, "endpoint=" + name + " failed: " + e.what());
       return Reply{500, "internal error\n"};

@@ -94,14 +94,19 @@ void GameService::remember(StoreWriter& w, WriteRecord record) {
     w.forgetWrites(record.club, kept[kept.size() - resend::kKeepAtMost].appliedAt);
 }
 
-ClubView GameService::identity(const std::string& pid) {
-  // Most calls find the account as it is: answered from a read.
-  auto seen = readIn(storage_, [&](StoreReader& r) -> std::optional<ClubView> {
+std::optional<ClubView> GameService::knownIdentity(const std::string& pid) {
+  return readIn(storage_, [&](StoreReader& r) -> std::optional<ClubView> {
     auto club = r.clubByPlayer(pid);
     if (club && (club->bonusPaid || !r.socialLinkNoted(pid))) return viewOf(*club);
     return std::nullopt;
   });
-  if (seen) return *seen;
+}
+
+ClubView GameService::identity(const std::string& pid) {
+  // Most calls find the account as it is: answered from a read. The write
+  // below looks again, so a sign-up or a bonus raced by another call of the
+  // same id is made or paid once.
+  if (auto seen = knownIdentity(pid)) return *seen;
   bool created = false;
   ClubView view = writeIn(
       storage_,

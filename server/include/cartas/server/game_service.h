@@ -106,6 +106,9 @@ class GameService {
   // Finds the account, creating it on first contact. Pays the social-link
   // bonus once if the id was noted as a social id.
   ClubView identity(const std::string& playerId);
+  // The account as identity() would answer it when that needs no write (it
+  // exists and owes no bonus), from a read alone; nullopt otherwise.
+  std::optional<ClubView> knownIdentity(const std::string& playerId);
   void noteSocialLink(const std::string& playerId, const std::string& socialId);
 
   MatchOutcome createMatch(const std::string& playerId);
