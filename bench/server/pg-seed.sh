@@ -28,8 +28,10 @@ url=$(echo "$admin" | sed 's|/postgres?|/cartas?|')
 "$server" --database "$url" --import-sqlite "$from"
 psql -q "$url" -c "VACUUM (FREEZE, ANALYZE)"
 # The copy's log is not kept: a small log limit lets the checkpoints recycle it.
+# The reload reaches the checkpointer a moment later; a checkpoint before that
+# keeps the whole log (it did on a loaded machine: 641 MB kept of a 1 GB copy).
 psql -q "$url" -c "ALTER SYSTEM SET max_wal_size = '32MB'" -c "SELECT pg_reload_conf()" \
-  -c "CHECKPOINT" -c "SELECT pg_switch_wal()" -c "CHECKPOINT" -c "ALTER SYSTEM RESET max_wal_size"
+  -c "SELECT pg_sleep(2)" -c "CHECKPOINT" -c "SELECT pg_switch_wal()" -c "CHECKPOINT" -c "ALTER SYSTEM RESET max_wal_size"
 "$root/scripts/pg-cluster" stop "$state" --keep-in "$keep.tmp"
 sync
 rm -rf "$keep"
