@@ -97,6 +97,15 @@ DELETE FROM match_cards WHERE match_id IN (SELECT id FROM matches WHERE status <
     R"SQL(
 CREATE INDEX IF NOT EXISTS matches_player ON matches(player_club);
 CREATE INDEX IF NOT EXISTS matches_opponent ON matches(opponent_club);
+)SQL",
+    // A card's club is not checked row by row: cards are written only by
+    // their club's own writes (a new club's squad in the transaction that
+    // makes the club, a chest bought by a club read and locked first), and
+    // deleteClub removes a club's cards with it. The check was half of a new
+    // account's card insert (17 rows), the largest statement a sign-up
+    // places one account after another.
+    R"SQL(
+ALTER TABLE cards DROP CONSTRAINT IF EXISTS cards_club_id_fkey;
 )SQL"};
 
 constexpr const char* kClubColumns =
@@ -632,7 +641,7 @@ class PostgresStorage final : public Storage {
 
 }  // namespace
 
-static_assert(kPostgresSchemaVersion == 3, "kSchemaSteps and the version move together");
+static_assert(kPostgresSchemaVersion == 4, "kSchemaSteps and the version move together");
 
 std::unique_ptr<Storage> openPostgresStorage(const std::string& address, int connections,
                                              std::function<void(const std::string&)> onPrepare) {

@@ -23,7 +23,7 @@ std::unique_ptr<Storage> openPostgresStorage(
     const std::string& address, int connections,
     std::function<void(const std::string&)> onPrepare = {});
 
-constexpr int kPostgresSchemaVersion = 3;
+constexpr int kPostgresSchemaVersion = 4;
 
 // Copies the game held in the SQLite database at `sqlitePath` into the empty
 // PostgreSQL database at `address` (schema made first), ids and all, in one
