@@ -89,6 +89,27 @@ TEST(PostgresStorage, AnOlderSchemaDropsFinishedMatchesCardsAndKeepsTheirResults
   EXPECT_THROW(openPostgresStorage(db.url(), 1), std::runtime_error);
 }
 
+TEST(PostgresStorage, AThirdSchemaDatabaseLosesTheCardsClubCheckAndKeepsItsCards) {
+  ScratchDatabase db;
+  std::int64_t club = 0;
+  {
+    auto s = openPostgresStorage(db.url(), 2);
+    club = newClub(*s, "9");
+    s->write([&](StoreWriter& w) {
+      w.insertCard(club, CardFace{5, 80, "Rufo", kForward, 2, 500}, true);
+    });
+  }
+  // As the third schema made it: each card's club checked by a foreign key.
+  db.scalar("ALTER TABLE cards ADD FOREIGN KEY (club_id) REFERENCES clubs(id)");
+  db.scalar("UPDATE schema_version SET version = 3");
+  auto s = openPostgresStorage(db.url(), 2);
+  EXPECT_EQ(db.scalar("SELECT version FROM schema_version"), "4");
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM pg_constraint WHERE conrelid = 'cards'::regclass "
+                      "AND contype = 'f'"),
+            "0");
+  EXPECT_EQ(readIn(*s, [&](StoreReader& r) { return r.cards(club).size(); }), 1u);
+}
+
 TEST(PostgresStorage, ReportsCommitsRacesLostAndItsOwnFailuresButNotTheWorks) {
   ScratchDatabase db;
   auto s = openPostgresStorage(db.url(), 8);
