@@ -84,6 +84,8 @@ TEST_P(StorageContract, RecordsReadBackAsStored) {
 TEST_P(StorageContract, UpdatesAndDeletesAreSeenByTheNextRead) {
   Seed s = seed();
   auto before = readIn(store(), [](StoreReader& r) { return *r.cardsOfPlayer("42"); });
+  // Read twice: a backend that keeps squads in memory may keep one from its second read.
+  readIn(store(), [](StoreReader& r) { return r.cardsOfPlayer("42"); });
   store().write([&](StoreWriter& w) {
     ClubRecord h = *w.clubById(s.human);
     h.coins = 7;

@@ -417,10 +417,18 @@ CardRecord readCard(const Stmt& s, int at) {
 // committed. The memory is split in shards by player, each with its own lock
 // and its own least-recently-used order, so no lock is taken by every read
 // and a full memory forgets its oldest squads one at a time.
+//
+// A squad is kept from its second read on. When players far outnumber the
+// memory and come in no order, nearly every read is a player's first in a
+// long while, and keeping each squad (and the reply body made from it) only
+// to drop it unread later cost a sixth of the read at 1M accounts (61
+// against 51 us). Each shard remembers, one to a slot, the players whose
+// squad it last declined.
 class SquadCache {
  public:
   static constexpr std::size_t kShards = 64;
   static constexpr std::size_t kPerShard = 512;  // 32k squads: a few tens of MB
+  static constexpr std::size_t kDeclinedPerShard = 2048;  // 1 MB in all
 
   std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
 
@@ -435,9 +443,16 @@ class SquadCache {
   // Kept only if no write committed since the read began (`seen`): a squad
   // read from an older snapshot must never outlive the write that replaced it.
   void keep(std::uint64_t seen, const std::string& playerId, std::int64_t clubId, Squad squad) {
-    Shard& s = shardOf(playerId);
+    std::size_t hash = std::hash<std::string>{}(playerId);
+    Shard& s = shards_[hash % kShards];
     std::lock_guard lock(s.mutex);
     if (generation() != seen || s.byPlayer.count(playerId)) return;
+    // Two players sharing a hash only keep a squad a read early.
+    std::size_t& declined = s.declined[hash / kShards % kDeclinedPerShard];
+    if (declined != hash) {
+      declined = hash;
+      return;
+    }
     if (s.order.size() >= kPerShard) {
       s.byPlayer.erase(s.order.back().playerId);
       s.byClub.erase(s.order.back().clubId);
@@ -475,6 +490,7 @@ class SquadCache {
     std::list<Entry> order;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> byPlayer;
     std::unordered_map<std::int64_t, std::list<Entry>::iterator> byClub;
+    std::array<std::size_t, kDeclinedPerShard> declined{};
   };
   Shard& shardOf(const std::string& playerId) {
     return shards_[std::hash<std::string>{}(playerId) % kShards];
