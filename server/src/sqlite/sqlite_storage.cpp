@@ -427,7 +427,7 @@ CardRecord readCard(const Stmt& s, int at) {
 class SquadCache {
  public:
   static constexpr std::size_t kShards = 64;
-  static constexpr std::size_t kPerShard = 512;  // 32k squads: a few tens of MB
+  static constexpr std::size_t kPerShard = 512;           // 32k squads: a few tens of MB
   static constexpr std::size_t kDeclinedPerShard = 2048;  // 1 MB in all
 
   std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
