@@ -1,5 +1,7 @@
 #include "cartas/server/sqlite_storage.h"
 
+#include "sqlite/wal_buffer.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sqlite3.h>
@@ -92,7 +94,9 @@ class Db {
       int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
       if (fd >= 0) ::close(fd);
     }
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    // The writer's commits reach the log in a few large writes (walBufferVfs).
+    const char* vfs = writer ? walBufferVfs() : nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, vfs) != SQLITE_OK) {
       std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
       throw std::runtime_error("cannot open database " + path + ": " + msg);
