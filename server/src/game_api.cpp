@@ -105,7 +105,8 @@ Reply result(Served& s, const TypedQuery& q) {
 
 constexpr auto& kSquad = endpoint("organizarMazo2");
 std::string squadBody(const std::vector<CardRecord>& cards) {
-  ReplyWriter w(kSquad);
+  // A card's eight fields take 30 to 60 bytes.
+  ReplyWriter w(kSquad, cards.size() * 64 + protocol::kFin.size());
   for (const auto& c : cards)
     w.id("iden", c.id)
         .number("estado", c.lineup ? 1 : 0)

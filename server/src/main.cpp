@@ -35,6 +35,10 @@ variable shown; a flag wins over the environment.
                         PGPASSFILE), not on the command line.
   --db-connections N    PostgreSQL connections at most (CARTAS_DB_CONNECTIONS,
                         default 16)
+  --squad-memory N      squads an SQLite server keeps in memory for the squad
+                        read (CARTAS_SQUAD_MEMORY, default 32768; about 4 KB
+                        each with its reply; 0 = none, every read reads the
+                        file)
   --import-sqlite PATH  copy the game in the SQLite file PATH into the empty
                         PostgreSQL database given by --database, then exit
   --tls-cert PATH       PEM certificate chain (CARTAS_TLS_CERT)
@@ -124,6 +128,7 @@ int main(int argc, char** argv) {
       {"--database", "CARTAS_DATABASE", true},
       {"--tls-cert", "CARTAS_TLS_CERT", true},
       {"--db-connections", "CARTAS_DB_CONNECTIONS", true},
+      {"--squad-memory", "CARTAS_SQUAD_MEMORY", true},
       {"--import-sqlite", nullptr, true},
       {"--tls-key", "CARTAS_TLS_KEY", true},
       {"--self-signed", "CARTAS_SELF_SIGNED_DIR", true},
@@ -182,6 +187,9 @@ int main(int argc, char** argv) {
   std::string database = get("--database").value_or("cartasfc.db");
   int dbConnections =
       static_cast<int>(number("--db-connections", get("--db-connections").value_or("16"), 1, 1000));
+  auto squadMemory = static_cast<std::size_t>(number(
+      "--squad-memory", get("--squad-memory").value_or(std::to_string(server::kDefaultSquadMemory)),
+      0, 16000000));
   if (databaseFlag && server::holdsPassword(*databaseFlag))
     std::cerr << "cartasfc-server: warning: the password in --database can be read by every user "
                  "of this machine; use ~/.pgpass, PGPASSFILE or CARTAS_DATABASE instead\n";
@@ -278,7 +286,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     raiseDescriptorLimit();
 
-    o.storage = server::openStorage(database, dbConnections);
+    o.storage = server::openStorage(database, dbConnections, squadMemory);
     o.readsOnWorkers = server::isPostgresSetting(database);
     server::Server srv(std::move(o));
     srv.start();

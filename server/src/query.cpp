@@ -168,7 +168,10 @@ std::int64_t TypedQuery::cardNumber(std::string_view key, std::size_t n) const {
 void ReplyWriter::expect(std::string_view name, protocol::Kind kind) {
   const auto& layout = endpoint_.record;
   const protocol::Field& f = layout[slot_];
-  if (f.kind != kind || f.name != name)
+  // Names are checked in the first record only: every record of a list is
+  // written by the same lines of its handler, and comparing every name of a
+  // long list showed in the squad read's profile.
+  if (f.kind != kind || (fields_ < layout.size() && f.name != name))
     throw std::logic_error("reply field out of the wire layout: " + std::string(name));
   if (++slot_ == layout.size()) slot_ = 0;
   ++fields_;

@@ -66,6 +66,10 @@ class TypedQuery {
 class ReplyWriter {
  public:
   explicit ReplyWriter(const protocol::Endpoint& endpoint) : endpoint_(endpoint) {}
+  // Room for a body of about this size, so that a long list is not copied as it grows.
+  ReplyWriter(const protocol::Endpoint& endpoint, std::size_t expected) : endpoint_(endpoint) {
+    out_.reserve(expected);
+  }
   ReplyWriter& text(std::string_view name, std::string_view value);
   ReplyWriter& number(std::string_view name, std::int64_t value);
   ReplyWriter& id(std::string_view name, std::string_view value);

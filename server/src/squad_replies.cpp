@@ -16,6 +16,11 @@ bool same(const std::weak_ptr<const std::vector<CardRecord>>& kept, const Squad&
 std::string SquadReplies::body(
     const std::string& playerId, const Squad& squad,
     const std::function<std::string(const std::vector<CardRecord>&)>& make) {
+  // Held by nobody else: storage keeps no such object (one without a squad
+  // memory, a squad read from the file and not kept, or a read that lost a
+  // race with a write), so it will never be handed out again: no body was
+  // kept for it, and one kept now would only take room.
+  if (squad.use_count() <= 1) return make(*squad);
   Shard& s = shardOf(playerId);
   {
     std::lock_guard lock(s.mutex);
@@ -28,10 +33,6 @@ std::string SquadReplies::body(
     }
   }
   std::string made = make(*squad);
-  // Held by nobody else: storage keeps no such object (one without a squad
-  // memory, or a read that lost a race with a write), so it will never be
-  // handed out again and a body kept for it would only take room.
-  if (squad.use_count() <= 1) return made;
   std::lock_guard lock(s.mutex);
   auto it = s.byPlayer.find(playerId);
   if (it != s.byPlayer.end()) {

@@ -114,6 +114,12 @@ TEST(SquadRead, EveryWriteToASquadIsSeenByTheNextRead) {
   everyWriteIsSeenByTheNextRead(s);
 }
 
+// An operator may turn the memory off: every read then reads the file.
+TEST(SquadRead, EveryWriteToASquadIsSeenByTheNextReadWithoutTheMemory) {
+  TestServer s(false, {}, 0);
+  everyWriteIsSeenByTheNextRead(s);
+}
+
 TEST(SquadRead, EveryWriteToASquadIsSeenByTheNextReadOnPostgres) {
   ScratchDatabase db;
   TestServer s(false, [&](server::ServerOptions& o) {

@@ -79,8 +79,9 @@ Response Client::get(const std::string& target) const {
   return r;
 }
 
-TestServer::TestServer(bool plain, const std::function<void(server::ServerOptions&)>& adjust)
-    : plain_(plain) {
+TestServer::TestServer(bool plain, const std::function<void(server::ServerOptions&)>& adjust,
+                       std::size_t squadMemory)
+    : squadMemory_(squadMemory), plain_(plain) {
   static std::atomic<int> counter{0};
   dir_ = std::filesystem::temp_directory_path() /
          ("cartas-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -119,7 +120,7 @@ TestServer::TestServer(bool plain, const std::function<void(server::ServerOption
 
 void TestServer::startServer() {
   server::ServerOptions o = options_;
-  if (!o.storage) o.storage = server::openSqliteStorage(dbPath_);
+  if (!o.storage) o.storage = server::openSqliteStorage(dbPath_, {}, squadMemory_);
   server_ = std::make_unique<server::Server>(std::move(o));
   server_->start();
 }

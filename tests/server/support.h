@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "cartas/server/server.h"
+#include "cartas/server/sqlite_storage.h"
 
 namespace testing_server {
 
@@ -57,8 +58,11 @@ class Client {
 
 class TestServer {
  public:
+  // `squadMemory` sizes the SQLite storage's memory of squads when `adjust`
+  // gives no storage of its own.
   explicit TestServer(bool plain = false,
-                      const std::function<void(server::ServerOptions&)>& adjust = {});
+                      const std::function<void(server::ServerOptions&)>& adjust = {},
+                      std::size_t squadMemory = server::kDefaultSquadMemory);
   ~TestServer();
 
   std::uint16_t port() const { return server_->port(); }
@@ -99,6 +103,7 @@ class TestServer {
       std::make_shared<std::atomic<std::int64_t>>(0);
   std::filesystem::path dir_;
   std::string dbPath_;
+  std::size_t squadMemory_;
   std::string postgresUrl_;
   std::string cert_;
   bool plain_;

@@ -190,7 +190,11 @@ class Db {
  private:
   sqlite3* db_ = nullptr;
   const StatementObserver& observer_;
-  std::unordered_map<std::string_view, sqlite3_stmt*> cache_;
+  // By the text's address: every statement is a literal or a constant built
+  // once, and hashing and comparing the text itself on every use showed in
+  // the squad read's profile. The same text at two addresses is only
+  // prepared twice.
+  std::unordered_map<const char*, sqlite3_stmt*> cache_;
 };
 
 constexpr const char* kSchemaV1 = R"SQL(
@@ -401,17 +405,22 @@ const std::string kSelPlayedAway =
         " FROM matches WHERE away_club = ? AND status = 1 ORDER BY finished_at DESC, id DESC "
         "LIMIT ?");
 
-CardRecord readCard(const Stmt& s, int at) {
+// The cards a new club starts with; chests add to them.
+constexpr std::size_t kNewSquad = 17;
+
+// A card of `club` from the columns id, lineup, level, form, name, pos,
+// weather, price from `at` on (the club is the one asked for: not read per row).
+CardRecord readCard(const Stmt& s, int at, std::int64_t club) {
   CardRecord c;
   c.id = s.i64(at);
-  c.club = s.i64(at + 1);
-  c.lineup = s.i64(at + 2) != 0;
-  c.face.level = s.i32(at + 3);
-  c.face.form = s.i32(at + 4);
-  c.face.name = s.text(at + 5);
-  c.face.pos = s.i32(at + 6);
-  c.face.weather = s.i32(at + 7);
-  c.face.price = s.i64(at + 8);
+  c.club = club;
+  c.lineup = s.i64(at + 1) != 0;
+  c.face.level = s.i32(at + 2);
+  c.face.form = s.i32(at + 3);
+  c.face.name = s.text(at + 4);
+  c.face.pos = s.i32(at + 5);
+  c.face.weather = s.i32(at + 6);
+  c.face.price = s.i64(at + 7);
   return c;
 }
 
@@ -420,44 +429,58 @@ CardRecord readCard(const Stmt& s, int at) {
 // which report every club whose cards they touched once their batch has
 // committed. The memory is split in shards by player, each with its own lock
 // and its own least-recently-used order, so no lock is taken by every read
-// and a full memory forgets its oldest squads one at a time.
+// and a full memory forgets its oldest squads one at a time. Sized by the
+// operator (rounded up to whole shards); 0 keeps nothing and costs a read
+// nothing.
 //
 // A squad is kept from its second read on. When players far outnumber the
 // memory and come in no order, nearly every read is a player's first in a
 // long while, and keeping each squad (and the reply body made from it) only
 // to drop it unread later cost a sixth of the read at 1M accounts (61
 // against 51 us). Each shard remembers, one to a slot, the players whose
-// squad it last declined.
+// squad it last declined; the lookup that misses notes them, under the lock
+// it already holds.
 class SquadCache {
  public:
   static constexpr std::size_t kShards = 64;
-  static constexpr std::size_t kPerShard = 512;           // 32k squads: a few tens of MB
   static constexpr std::size_t kDeclinedPerShard = 2048;  // 1 MB in all
+
+  explicit SquadCache(std::size_t squads) : perShard_((squads + kShards - 1) / kShards) {}
 
   std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
 
-  Squad find(const std::string& playerId) {
-    Shard& s = shardOf(playerId);
+  struct Lookup {
+    Squad squad;  // the kept squad, or nullptr
+    std::size_t hash = 0;
+    bool keepNext = false;  // a miss by a player declined before: keep what is read
+  };
+  Lookup find(const std::string& playerId) {
+    Lookup l;
+    if (perShard_ == 0) return l;
+    l.hash = std::hash<std::string>{}(playerId);
+    Shard& s = shards_[l.hash % kShards];
     std::lock_guard lock(s.mutex);
     auto it = s.byPlayer.find(playerId);
-    if (it == s.byPlayer.end()) return nullptr;
-    s.order.splice(s.order.begin(), s.order, it->second);
-    return it->second->squad;
+    if (it != s.byPlayer.end()) {
+      s.order.splice(s.order.begin(), s.order, it->second);
+      l.squad = it->second->squad;
+      return l;
+    }
+    // Two players sharing a hash only keep a squad a read early.
+    std::size_t& declined = s.declined[l.hash / kShards % kDeclinedPerShard];
+    l.keepNext = declined == l.hash;
+    declined = l.hash;
+    return l;
   }
   // Kept only if no write committed since the read began (`seen`): a squad
   // read from an older snapshot must never outlive the write that replaced it.
-  void keep(std::uint64_t seen, const std::string& playerId, std::int64_t clubId, Squad squad) {
-    std::size_t hash = std::hash<std::string>{}(playerId);
-    Shard& s = shards_[hash % kShards];
+  void keep(const Lookup& l, std::uint64_t seen, const std::string& playerId, std::int64_t clubId,
+            Squad squad) {
+    if (!l.keepNext) return;
+    Shard& s = shards_[l.hash % kShards];
     std::lock_guard lock(s.mutex);
     if (generation() != seen || s.byPlayer.count(playerId)) return;
-    // Two players sharing a hash only keep a squad a read early.
-    std::size_t& declined = s.declined[hash / kShards % kDeclinedPerShard];
-    if (declined != hash) {
-      declined = hash;
-      return;
-    }
-    if (s.order.size() >= kPerShard) {
+    if (s.order.size() >= perShard_) {
       s.byPlayer.erase(s.order.back().playerId);
       s.byClub.erase(s.order.back().clubId);
       s.order.pop_back();
@@ -467,7 +490,7 @@ class SquadCache {
     s.byClub[clubId] = s.order.begin();
   }
   void forget(const std::set<std::int64_t>& clubs) {
-    if (clubs.empty()) return;
+    if (clubs.empty() || perShard_ == 0) return;
     for (Shard& s : shards_) {
       std::lock_guard lock(s.mutex);
       // Raised inside each shard's lock, so a keep() in that shard either
@@ -496,10 +519,8 @@ class SquadCache {
     std::unordered_map<std::int64_t, std::list<Entry>::iterator> byClub;
     std::array<std::size_t, kDeclinedPerShard> declined{};
   };
-  Shard& shardOf(const std::string& playerId) {
-    return shards_[std::hash<std::string>{}(playerId) % kShards];
-  }
 
+  const std::size_t perShard_;
   std::array<Shard, kShards> shards_;
   std::atomic<std::uint64_t> generation_{0};
 };
@@ -542,11 +563,12 @@ class Reads : public virtual StoreReader {
 
   std::vector<CardRecord> cards(std::int64_t clubId) override {
     auto s =
-        q("SELECT id, club_id, lineup, level, form, name, pos, weather, price FROM cards "
+        q("SELECT id, lineup, level, form, name, pos, weather, price FROM cards "
           "WHERE club_id = ? ORDER BY id",
           clubId);
     std::vector<CardRecord> out;
-    while (s->step()) out.push_back(readCard(*s, 0));
+    out.reserve(kNewSquad);
+    while (s->step()) out.push_back(readCard(*s, 0, clubId));
     return out;
   }
 
@@ -557,21 +579,24 @@ class Reads : public virtual StoreReader {
       return std::make_shared<const std::vector<CardRecord>>(cards(club->id));
     }
     std::uint64_t seen = cache_.generation();
-    if (Squad hit = cache_.find(playerId)) return hit;
+    auto found = cache_.find(playerId);
+    if (found.squad) return found.squad;
     auto s =
-        q("SELECT k.id, c.id, c.club_id, c.lineup, c.level, c.form, c.name, c.pos, "
-          "c.weather, c.price FROM clubs k LEFT JOIN cards c ON c.club_id = k.id "
-          "WHERE k.player_id = ? ORDER BY c.id",
+        q("SELECT k.id, c.id, c.lineup, c.level, c.form, c.name, c.pos, c.weather, c.price "
+          "FROM clubs k LEFT JOIN cards c ON c.club_id = k.id WHERE k.player_id = ? "
+          "ORDER BY c.id",
           playerId);
-    std::optional<std::int64_t> clubId;
+    if (!s->step()) return nullptr;
+    // The club's id is on every row, a card on each unless it has none.
+    std::int64_t clubId = s->i64(0);
     std::vector<CardRecord> out;
-    while (s->step()) {
-      clubId = s->i64(0);
-      if (!s->isNull(1)) out.push_back(readCard(*s, 1));
+    out.reserve(kNewSquad);
+    if (!s->isNull(1)) {
+      do out.push_back(readCard(*s, 1, clubId));
+      while (s->step());
     }
-    if (!clubId) return nullptr;
     auto squad = std::make_shared<const std::vector<CardRecord>>(std::move(out));
-    cache_.keep(seen, playerId, *clubId, squad);
+    cache_.keep(found, seen, playerId, clubId, squad);
     return squad;
   }
 
@@ -842,8 +867,11 @@ std::unique_ptr<Db> openChecked(const std::string& path, const StatementObserver
 
 class SqliteStorage final : public Storage {
  public:
-  SqliteStorage(const std::string& path, StatementObserver observer)
-      : path_(path), observer_(std::move(observer)), writerDb_(openChecked(path, observer_)) {
+  SqliteStorage(const std::string& path, StatementObserver observer, std::size_t squadMemory)
+      : path_(path),
+        observer_(std::move(observer)),
+        writerDb_(openChecked(path, observer_)),
+        cache_(squadMemory) {
     migrate();
     writer_ = std::thread([this] {
       nameThread("sqlite-writer");
@@ -1177,13 +1205,14 @@ class SqliteStorage final : public Storage {
 
 }  // namespace
 
-std::unique_ptr<Storage> openSqliteStorage(const std::string& path, StatementObserver observer) {
+std::unique_ptr<Storage> openSqliteStorage(const std::string& path, StatementObserver observer,
+                                           std::size_t squadMemory) {
   // SQLite's memory statistics take a process-wide lock on every allocation;
   // nothing here reads them. This only works before SQLite's first use in the
   // process and is harmlessly refused afterwards.
   static std::once_flag configured;
   std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
-  return std::make_unique<SqliteStorage>(path, std::move(observer));
+  return std::make_unique<SqliteStorage>(path, std::move(observer), squadMemory);
 }
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "cartas/server/sqlite_storage.h"
 #include "cartas/server/storage.h"
 
 namespace server {
@@ -11,6 +12,8 @@ namespace server {
 // postgresql:// or postgres:// opens PostgreSQL with at most `connections`
 // connections; "sqlite:PATH" or a plain path opens SQLite. Throws
 // std::runtime_error (never showing a password) when it cannot be opened.
-std::unique_ptr<Storage> openStorage(const std::string& setting, int connections = 16);
+// `squadMemory` sizes SQLite's memory of squads (see openSqliteStorage).
+std::unique_ptr<Storage> openStorage(const std::string& setting, int connections = 16,
+                                     std::size_t squadMemory = kDefaultSquadMemory);
 
 }  // namespace server

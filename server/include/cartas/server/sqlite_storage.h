@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,9 +16,14 @@ namespace server {
 // `observer`, when given, hears the text of each statement as a connection
 // first prepares it (from any thread), so that tests can check the query
 // plan of everything the storage runs.
+//
+// `squadMemory` is how many squads are kept in memory for the squad read
+// (each about 4 KB with its reply body); 0 keeps none, and every squad read
+// reads the file.
 using StatementObserver = std::function<void(const std::string& sql)>;
-std::unique_ptr<Storage> openSqliteStorage(const std::string& path,
-                                           StatementObserver observer = {});
+constexpr std::size_t kDefaultSquadMemory = 32768;
+std::unique_ptr<Storage> openSqliteStorage(const std::string& path, StatementObserver observer = {},
+                                           std::size_t squadMemory = kDefaultSquadMemory);
 
 constexpr int kSqliteSchemaVersion = 6;
 
