@@ -112,7 +112,14 @@ class Db {
         // Coins, cards and results are promised to the client once we reply,
         // so every commit reaches the disk before the reply leaves.
         exec("PRAGMA synchronous=FULL");
-        exec("PRAGMA cache_size=-262144");
+        // Reads come through the map, so the writer's cache holds little more
+        // than the pages its batches change, which at a million accounts are
+        // a different page nearly every write. A large cache (it was 256 MB)
+        // only kept them scattered over memory: its lookups missed the CPU's
+        // caches and its growth cost a system call a page (3-7 us of the
+        // writer's time a shirt save at 1M, none at 1k). 8 MB still holds
+        // the largest batch's pages without spilling them.
+        exec("PRAGMA cache_size=-8192");
         // Checkpoints run on their own thread (SqliteStorage::checkpointLoop);
         // the writer takes one only if that thread falls far behind.
         exec("PRAGMA wal_autocheckpoint=50000");
