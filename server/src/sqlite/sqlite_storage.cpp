@@ -9,8 +9,10 @@
 
 #include <array>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <future>
@@ -184,6 +186,9 @@ class Db {
       if (observer_) observer_(sql);
     } else {
       s = it->second;
+      // A text built for the call would be found by an address it no
+      // longer owns: the sanitizer suite, built with assertions, catches it.
+      assert(std::strcmp(sqlite3_sql(s), sql) == 0);
     }
     auto st = std::make_unique<Stmt>(s, db_);
     st->bindAll(1, args...);
