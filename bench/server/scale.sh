@@ -18,7 +18,8 @@
 # KEEP=1 keeps the work folder (databases, server logs). ACTIVE=N draws the
 # loads' accounts from N of them only, spread over the whole file. BURSTS=N
 # sets the probe's bursts (default 20: about 2 000 purchases overlap them,
-# so that one stall is not the p99).
+# so that one stall is not the p99). SQUAD_MEMORY=N sets the SQLite
+# servers' --squad-memory (0: every squad read reads the file).
 set -eu
 build=${1:?usage: scale.sh BUILD_DIR [SECONDS] [SIZES]}
 secs=${2:-5}
@@ -63,7 +64,7 @@ for n in $sizes; do
   CARTAS_ACCESS_VALUE=$access taskset -c "$server_cpus" "$server" --port 0 --self-signed "$work/tls-$n" \
     --database "$db" --threads "${THREADS:-4}" --workers "${WORKERS:-128}" --log-level info \
     --max-connections-per-address 1000 --unknown-ids-per-minute 0 --new-accounts-per-hour 0 \
-    2>"$work/server-$n.log" &
+    ${SQUAD_MEMORY:+--squad-memory "$SQUAD_MEMORY"} 2>"$work/server-$n.log" &
   pids="$pids $!"
   echo "$!" > "$work/pid-$n"
 done
