@@ -87,9 +87,18 @@ struct SqliteError : std::runtime_error {
 
 class Db {
  public:
-  Db(const std::string& path, bool writer, const StatementObserver& observer)
+  // `checkpoints`: a connection that only reads but copies the log into the
+  // file, and so must open it for writing.
+  Db(const std::string& path, bool writer, const StatementObserver& observer,
+     bool checkpoints = false)
       : observer_(observer) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (writer ? SQLITE_OPEN_CREATE : 0);
+    // Readers open the file read-only. The checkpoint's write-out of a page
+    // write-protects it in every shared writable map of the file (a walk of
+    // the page tables of each), and every thread's reader maps the whole
+    // file: once the 128 write threads had read, that walk was half the
+    // checkpoint's time at a million accounts. A read-only map is skipped.
+    int flags = SQLITE_OPEN_NOMUTEX | (writer ? SQLITE_OPEN_CREATE : 0) |
+                (writer || checkpoints ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
     // Made by us with the owner's access only: SQLite would create it 0644,
     // and gives its -wal and -shm files the database file's mode.
     if (writer && path != ":memory:" && path.rfind("file:", 0) != 0) {
@@ -1093,7 +1102,7 @@ class SqliteStorage final : public Storage {
   // writer, so that no commit waits for a checkpoint's writes and flush. A
   // passive checkpoint never blocks readers or the writer.
   void checkpointLoop() {
-    Db db(path_, false, observer_);
+    Db db(path_, false, observer_, true);
     // Readers still on an older snapshot hold a restart back for moments
     // only; SQLite's own wait sleeps a millisecond and more per try.
     sqlite3_busy_handler(
