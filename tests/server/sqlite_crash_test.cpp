@@ -2,14 +2,17 @@
 // server runs in a child process, signing players up and saving shirts on
 // several threads and reporting each write only once the game has answered
 // it; the child is killed in the middle of the load, and the file, opened
-// again, must hold every write that was answered.
+// again, must hold every write that was answered. And a disk that fills up
+// stops the writes only while it is full.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -128,6 +131,59 @@ TEST(SqliteCrash, EveryAnsweredWriteIsThereAfterTheServerIsKilledMidLoad) {
       EXPECT_GE(kept, n) << "thread " << t << ": an answered shirt save is missing";
       EXPECT_LE(kept, n + 2) << "thread " << t;
     }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A log that cannot grow (a full disk; here the process's file size limit)
+// fails the writes that need it, and the writes after space is back succeed
+// without a restart.
+TEST(SqliteCrash, WritesSucceedAgainOnceTheLogCanGrowAgain) {
+  auto dir = std::filesystem::temp_directory_path() / ("cartas-full-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "game.db").string();
+  // Past the limit a write fails with EFBIG instead of the process being stopped.
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit unlimited{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+  {
+    auto store = openSqliteStorage(path);
+    Rules rules{7};
+    GameService game(*store, rules);
+    game.identity("5");
+    auto saveNamed = [&](int n) {
+      return game.saveShirt("5", Shirt{n % 27, 1, 2}, "Club " + std::to_string(n));
+    };
+    ASSERT_EQ(saveNamed(1), Outcome::kDone);
+
+    rlimit full = unlimited;
+    full.rlim_cur = std::filesystem::file_size(path + "-wal");
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    bool refused = false;
+    for (int n = 2; n < 50 && !refused; ++n) {
+      try {
+        saveNamed(n);
+      } catch (const std::exception&) {
+        refused = true;
+      }
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    EXPECT_TRUE(refused) << "no write needed the log to grow";
+
+    EXPECT_EQ(saveNamed(100), Outcome::kDone);
+    EXPECT_EQ(game.club("5")->name, "Club 100");
+  }
+  std::signal(SIGXFSZ, previous);
+  {
+    auto store = openSqliteStorage(path);
+    Rules rules{7};
+    GameService game(*store, rules);
+    EXPECT_EQ(game.club("5")->name, "Club 100");
   }
   std::filesystem::remove_all(dir);
 }

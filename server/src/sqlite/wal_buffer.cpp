@@ -39,7 +39,7 @@ struct File {
   char* buffer;          // gathered writes, the log only
   int used;              // bytes in `buffer`
   sqlite3_int64 offset;  // where buffer[0] goes in the file
-  int failed;            // a write-out that could not report its error
+  int failed;            // a write-out at a barrier failed: the log is not to be trusted
 };
 
 constexpr int kRealOffset = (sizeof(File) + 15) / 16 * 16;
@@ -47,17 +47,19 @@ constexpr int kRealOffset = (sizeof(File) + 15) / 16 * 16;
 File* self(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
 const sqlite3_io_methods* real(File* f) { return f->real->pMethods; }
 
+// A failure is told to the caller and the gathered frames are dropped:
+// every commit's frames are written out by its own sync, so what is
+// gathered always belongs to the transaction being written, which fails
+// with the error, as it would have had the frames been written one by one.
+// The writer goes on once the disk takes writes again.
 int writeOut(File* f) {
-  if (f->used == 0) return f->failed;
+  if (f->failed != SQLITE_OK) return f->failed;
   int rc = SQLITE_OK;
   for (int done = 0; done < f->used && rc == SQLITE_OK; done += kWriteBytes)
     rc = real(f)->xWrite(f->real, f->buffer + done, std::min(kWriteBytes, f->used - done),
                          f->offset + done);
   f->used = 0;
-  // Frames lost here may already be promised: every later write and sync
-  // of this file fails, so no commit is reported done after them.
-  if (rc != SQLITE_OK && f->failed == SQLITE_OK) f->failed = rc;
-  return f->failed;
+  return rc;
 }
 
 int doClose(sqlite3_file* file) {
@@ -133,7 +135,10 @@ int doShmLock(sqlite3_file* file, int offset, int n, int flags) {
 }
 void doShmBarrier(sqlite3_file* file) {
   File* f = self(file);
-  writeOut(f);
+  // The barrier cannot report a failure, and SQLite publishes a commit
+  // after it: frames that could not be written then make every later use
+  // of the log fail, so that the commit is never read or built upon.
+  if (writeOut(f) != SQLITE_OK) f->failed = SQLITE_IOERR_WRITE;
   real(f)->xShmBarrier(f->real);
 }
 int doShmUnmap(sqlite3_file* file, int deleteFlag) {
