@@ -33,35 +33,37 @@ namespace {
 constexpr long long kFirstAccount = 700000000001;  // as the seeder numbers them
 constexpr const char* kAccess = "bench";
 
-std::filesystem::path seedCopy(long accounts) {
-  static std::map<long, std::filesystem::path> copies;
-  if (auto it = copies.find(accounts); it != copies.end()) return it->second;
-  const char* seeds = std::getenv("SQUAD_BENCH_SEEDS");
-  if (!seeds) throw std::runtime_error("set SQUAD_BENCH_SEEDS to scale.sh's seed folder");
-  auto from = std::filesystem::path(seeds) / (std::to_string(accounts) + ".db");
-  auto dir = std::filesystem::temp_directory_path() /
-             ("cartas-squad-bench-" + std::to_string(getpid()) + "-" + std::to_string(accounts));
-  std::filesystem::create_directories(dir);
-  auto to = dir / "s.db";
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-  copies[accounts] = to;
-  return to;
-}
-
-struct Removed {
-  ~Removed() {
-    for (auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
-      if (e.path().filename().string().rfind(
-              "cartas-squad-bench-" + std::to_string(getpid()) + "-", 0) == 0)
-        std::filesystem::remove_all(e.path());
+// One copy of each size's seed for the whole run, removed at exit.
+class SeedCopies {
+ public:
+  ~SeedCopies() {
+    for (const auto& [accounts, dir] : dirs_) std::filesystem::remove_all(dir);
   }
-} removed;
+  std::filesystem::path of(long accounts) {
+    const char* seeds = std::getenv("SQUAD_BENCH_SEEDS");
+    if (!seeds) throw std::runtime_error("set SQUAD_BENCH_SEEDS to scale.sh's seed folder");
+    auto [it, made] = dirs_.try_emplace(accounts);
+    if (made) {
+      it->second =
+          std::filesystem::temp_directory_path() /
+          ("cartas-squad-bench-" + std::to_string(getpid()) + "-" + std::to_string(accounts));
+      std::filesystem::create_directories(it->second);
+      std::filesystem::copy_file(std::filesystem::path(seeds) / (std::to_string(accounts) + ".db"),
+                                 it->second / "s.db",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    return it->second / "s.db";
+  }
+
+ private:
+  std::map<long, std::filesystem::path> dirs_;
+} copies;
 
 // range(0): accounts in the seed; range(1): squads kept in memory.
 void SquadRead(benchmark::State& state) {
   long accounts = static_cast<long>(state.range(0));
-  auto store = openSqliteStorage(seedCopy(accounts).string(), {},
-                                 static_cast<std::size_t>(state.range(1)));
+  auto store =
+      openSqliteStorage(copies.of(accounts).string(), {}, static_cast<std::size_t>(state.range(1)));
   Rules rules{5};
   GameService game(*store, rules);
   GameApi api(game, kAccess);

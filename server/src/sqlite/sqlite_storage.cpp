@@ -87,18 +87,18 @@ struct SqliteError : std::runtime_error {
 
 class Db {
  public:
-  // `checkpoints`: a connection that only reads but copies the log into the
-  // file, and so must open it for writing.
-  Db(const std::string& path, bool writer, const StatementObserver& observer,
-     bool checkpoints = false)
-      : observer_(observer) {
+  // The one writer; a reader; the checkpoint thread's connection, which only
+  // reads but copies the log into the file, and so opens it for writing.
+  enum class Role { kWriter, kReader, kCheckpoints };
+  Db(const std::string& path, Role role, const StatementObserver& observer) : observer_(observer) {
+    const bool writer = role == Role::kWriter;
     // Readers open the file read-only. The checkpoint's write-out of a page
     // write-protects it in every shared writable map of the file (a walk of
     // the page tables of each), and every thread's reader maps the whole
     // file: once the 128 write threads had read, that walk was half the
     // checkpoint's time at a million accounts. A read-only map is skipped.
     int flags = SQLITE_OPEN_NOMUTEX | (writer ? SQLITE_OPEN_CREATE : 0) |
-                (writer || checkpoints ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+                (role == Role::kReader ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     // Made by us with the owner's access only: SQLite would create it 0644,
     // and gives its -wal and -shm files the database file's mode.
     if (writer && path != ":memory:" && path.rfind("file:", 0) != 0) {
@@ -867,7 +867,7 @@ std::unique_ptr<Db> openChecked(const std::string& path, const StatementObserver
   std::vector<std::string> problems;
   std::unique_ptr<Db> db;
   try {
-    db = std::make_unique<Db>(path, true, observer);
+    db = std::make_unique<Db>(path, Db::Role::kWriter, observer);
     problems = db->texts("PRAGMA quick_check(3)");
     if (problems.size() == 1 && problems[0] == "ok") return db;
   } catch (const SqliteError& e) {
@@ -955,7 +955,7 @@ class SqliteStorage final : public Storage {
     for (auto& [id, db] : mine)
       if (id == id_) return *db;
     if (mine.size() >= 4) mine.erase(mine.begin());  // a thread that outlived its storage
-    mine.emplace_back(id_, std::make_unique<Db>(path_, false, observer_));
+    mine.emplace_back(id_, std::make_unique<Db>(path_, Db::Role::kReader, observer_));
     return *mine.back().second;
   }
 
@@ -1102,7 +1102,7 @@ class SqliteStorage final : public Storage {
   // writer, so that no commit waits for a checkpoint's writes and flush. A
   // passive checkpoint never blocks readers or the writer.
   void checkpointLoop() {
-    Db db(path_, false, observer_, true);
+    Db db(path_, Db::Role::kCheckpoints, observer_);
     // Readers still on an older snapshot hold a restart back for moments
     // only; SQLite's own wait sleeps a millisecond and more per try.
     sqlite3_busy_handler(
